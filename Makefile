@@ -1,0 +1,51 @@
+# Front door: every target wraps CMake.
+BUILD    ?= build
+PROGRAM  ?= flpsz
+ARGS     ?=
+PREFIX   ?= /usr/local
+JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
+CMAKE_FLAGS ?=
+
+.PHONY: all configure build run test bench sanitize fuzz install uninstall package clean
+
+all: build
+
+configure:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+
+build: configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+# Builds one program and starts it: make run PROGRAM=nulaz ARGS="2 3"
+run: configure
+	cmake --build $(BUILD) -j $(JOBS) --target $(PROGRAM)
+	$(BUILD)/bin/$(PROGRAM) $(ARGS)
+
+test: build
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+bench: build
+	$(BUILD)/bench/ratmat_bench
+	bench/programs.sh $(BUILD)/bin
+
+sanitize:
+	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRATMAT_SANITIZE=ON -DRATMAT_BENCH=OFF
+	cmake --build build-sanitize -j $(JOBS)
+	ctest --test-dir build-sanitize --output-on-failure -j $(JOBS)
+
+fuzz:
+	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRATMAT_FUZZ=ON -DRATMAT_TESTS=OFF -DRATMAT_BENCH=OFF
+	cmake --build build-fuzz -j $(JOBS)
+	fuzz/run.sh build-fuzz/fuzz $(FUZZ_SECONDS)
+
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+uninstall:
+	xargs -r rm -f < $(BUILD)/install_manifest.txt
+
+package: build
+	cd $(BUILD) && cpack -G DEB
+
+clean:
+	rm -rf $(BUILD) build-sanitize build-fuzz
