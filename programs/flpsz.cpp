@@ -1,0 +1,12 @@
+// flpsz: transpose(A + B) = transpose(A) + transpose(B), whole-number entries.
+
+#include <programs/identities/identities.hpp>
+#include <shell/program.hpp>
+
+const shell::program shell::this_program{
+    .name = "flpsz",
+    .demo = &identities::transpose_sum,
+    .size = &shell::square_2_4,
+    .entries = {shell::fixed(10), shell::whole, shell::zero_rule::none},
+    .display = ratmat::style::integer,
+};

@@ -1,0 +1,64 @@
+// invAB = invB invA
+
+#include "identities.hpp"
+
+namespace identities {
+namespace {
+
+using namespace shell::script;
+
+enum : shell::slot {
+    A, B,
+    AB,        // overwritten by its inversion after it is shown
+    iA, iB, iAB,
+    iBiA,      // invB invA
+    diff,
+    C,         // the copy for each invm in turn
+    T, E, P, S, V, G, W,  // work matrices of invm
+    count
+};
+
+constexpr shell::slot inputs[] = {A, B};
+
+constexpr shell::step steps[] = {
+    clear,
+    show(56, "A :\n", A),
+    show(56, "B :\n", B),
+    pause,
+    run(copy(A, C)),
+    run(inverse(A, C, iA)),
+    clear,
+    show(53, "invA :\n", iA),
+    run(copy(C, A)),
+    run(copy(B, C)),
+    run(inverse(B, C, iB)),
+    show(53, "invB :\n", iB),
+    run(copy(C, B)),
+    pause,
+    run(mul(A, B, AB)),
+    clear,
+    show(56, "A :\n", A),
+    show(56, "B :\n", B),
+    show(55, "AB :\n", AB),
+    pause,
+    run(copy(AB, C)),
+    run(inverse(AB, C, iAB)),
+    clear,
+    show(51, "invAB :\n", iAB),
+    show(47, "invB invA : \n", mul(iB, iA, iBiA)),
+    show(newline, 38, "invAB - (invB invA) :", sub(iAB, iBiA, diff)),
+};
+
+}  // namespace
+
+const shell::identity inverse_product{
+    .help = {12, "invAB = invB invA", 17, 19},
+    .sized = "mA :",
+    .matrices = count,
+    .inputs = inputs,
+    .scalar = false,
+    .work = {T, E, P, S, V, G, W},
+    .steps = steps,
+};
+
+}  // namespace identities

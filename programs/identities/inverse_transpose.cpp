@@ -1,0 +1,56 @@
+// Inverse(Transpose(m)) = Transpose(Inverse(m))
+
+#include "identities.hpp"
+
+namespace identities {
+namespace {
+
+using namespace shell::script;
+
+enum : shell::slot {
+    m, mcopy,      // the random matrix and its copy for invm
+    tm, tcopy,     // transpose(m), overwritten by its inversion, and its copy
+    itm,           // inverse(transpose(m))
+    im,            // inverse(m)
+    tim,           // transpose(inverse(m))
+    diff,
+    T, E, P, S, V, G, W,  // work matrices of invm
+    count
+};
+
+constexpr shell::slot inputs[] = {m};
+
+constexpr shell::step steps[] = {
+    run(copy(m, mcopy)),
+    clear,
+    show(57, "m :\n", m),
+    show(46, "transpose(m) :\n", transpose(m, tm)),
+    run(copy(tm, tcopy)),
+    run(inverse(tm, tcopy, itm)),
+    show(36, "inverse(transpose(m)) :\n", itm),
+    pause,
+    clear,
+    show(57, "m :\n", m),
+    run(inverse(m, mcopy, im)),
+    show(49, "inverse(m) :\n", im),
+    show(38, "transpose(inverse(m)) :\n", transpose(im, tim)),
+    pause,
+    clear,
+    show(37, "inverse(transpose(m)) :\n", itm),
+    show(37, "transpose(inverse(m)) :\n", tim),
+    show(newline, 11, "inverse(transpose(m)) - transpose(inverse(m)) :", sub(itm, tim, diff)),
+};
+
+}  // namespace
+
+const shell::identity inverse_transpose{
+    .help = {2, "Inverse(Transpose(m)) = Transpose(Inverse(m))", 45, 1},
+    .sized = "mA :",
+    .matrices = count,
+    .inputs = inputs,
+    .scalar = false,
+    .work = {T, E, P, S, V, G, W},
+    .steps = steps,
+};
+
+}  // namespace identities

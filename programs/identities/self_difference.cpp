@@ -1,0 +1,35 @@
+// A - A = 0
+
+#include "identities.hpp"
+
+namespace identities {
+namespace {
+
+using namespace shell::script;
+
+enum : shell::slot { A, D, count };
+
+constexpr shell::slot inputs[] = {A};
+
+// No pause: the first screen scrolls away at once.
+constexpr shell::step steps[] = {
+    clear,
+    show(55, "A :", A),
+    clear,
+    show(55, "A :", A),
+    show(49, "A-A = 0 :\n", sub(A, A, D)),
+};
+
+}  // namespace
+
+const shell::identity self_difference{
+    .help = {12, "A - A = 0", 9, 27},
+    .sized = "mA,         :",
+    .matrices = count,
+    .inputs = inputs,
+    .scalar = false,
+    .work = {},
+    .steps = steps,
+};
+
+}  // namespace identities

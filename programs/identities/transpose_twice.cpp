@@ -1,0 +1,38 @@
+// m = transpose(transpose(m))
+
+#include "identities.hpp"
+
+namespace identities {
+namespace {
+
+using namespace shell::script;
+
+enum : shell::slot { m, T1, T2, D, count };
+
+constexpr shell::slot inputs[] = {m};
+
+constexpr shell::step steps[] = {
+    clear,
+    show(57, "m :\n", m),
+    show(46, "transpose(m) :\n", transpose(m, T1)),
+    show(35, "transpose(transpose(m)) :\n", transpose(T1, T2)),
+    pause,
+    clear,
+    show(57, "m :\n", m),
+    show(35, "transpose(transpose(m)) :\n", T2),
+    show(31, "m - transpose(transpose(m)) :", sub(m, T2, D)),
+};
+
+}  // namespace
+
+const shell::identity transpose_twice{
+    .help = {13, "m = transpose(transpose(m))", 27, 8},
+    .sized = "mA :",
+    .matrices = count,
+    .inputs = inputs,
+    .scalar = false,
+    .work = {},
+    .steps = steps,
+};
+
+}  // namespace identities

@@ -1,0 +1,12 @@
+// nulmq: Am0 = m0A = 0, fraction entries.
+
+#include <programs/identities/identities.hpp>
+#include <shell/program.hpp>
+
+const shell::program shell::this_program{
+    .name = "nulmq",
+    .demo = &identities::zero_product,
+    .size = &shell::square_1_5,
+    .entries = {shell::fixed(10), shell::fixed(9), shell::zero_rule::zero_over_one},
+    .display = ratmat::style::fraction,
+};

@@ -1,0 +1,12 @@
+// nulsz: A - A = 0, whole-number entries.
+
+#include <programs/identities/identities.hpp>
+#include <shell/program.hpp>
+
+const shell::program shell::this_program{
+    .name = "nulsz",
+    .demo = &identities::self_difference,
+    .size = &shell::rows_columns_1_5,
+    .entries = {shell::fixed(10), shell::whole, shell::zero_rule::none},
+    .display = ratmat::style::integer,
+};

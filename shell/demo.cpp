@@ -1,0 +1,120 @@
+#include <shell/demo.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include <ratmat/ratmat.hpp>
+#include <shell/console.hpp>
+#include <shell/random.hpp>
+
+namespace shell {
+
+namespace {
+
+// Room for the largest description: sixteen matrices of order 4, two of them
+// augmented (576 doubles).
+constexpr int max_matrices = 16;
+constexpr int capacity = 640;  // doubles
+
+struct run_state {
+    const program& p;
+    ratmat::rmatrix* m;
+    ratmat::fraction k;
+};
+
+void print(const run_state& s, slot x) {
+    if (s.p.display == ratmat::style::integer)
+        ratmat::printm<ratmat::style::integer>(&s.m[x]);
+    else
+        ratmat::printm<ratmat::style::fraction>(&s.m[x]);
+}
+
+void kline(const run_state& s) {
+    if (s.p.display == ratmat::style::integer)
+        std::printf(" %6.0f%50sk :\n\n", s.k.numerator, "");
+    else
+        std::printf(" %6.0f/%.0f%48sk :\n\n", s.k.numerator, s.k.denominator, "");
+}
+
+void compute(const run_state& s, const operation& op) {
+    ratmat::rmatrix* m = s.m;
+    switch (op.what) {
+    case calc::none:
+        break;
+    case calc::zero:
+        ratmat::zerom(&m[op.z]);
+        break;
+    case calc::copy:
+        ratmat::copym(&m[op.x], &m[op.z]);
+        break;
+    case calc::add:
+        ratmat::addm(&m[op.x], &m[op.y], &m[op.z]);
+        break;
+    case calc::sub:
+        ratmat::subm(&m[op.x], &m[op.y], &m[op.z]);
+        break;
+    case calc::smul:
+        ratmat::smulm(s.k.numerator, s.k.denominator, &m[op.x], &m[op.z]);
+        break;
+    case calc::mul:
+        ratmat::mulm(&m[op.x], &m[op.y], &m[op.z]);
+        break;
+    case calc::transpose:
+        ratmat::transpose(&m[op.x], &m[op.z]);
+        break;
+    case calc::inverse: {
+        const invwork& w = s.p.demo->work;
+        ratmat::invm(&m[op.x], &m[op.y], &m[op.z], &m[w.transform], &m[w.elementary],
+                     &m[w.previous], &m[w.scratch], &m[w.saved], &m[w.augmented], &m[w.work]);
+        break;
+    }
+    }
+}
+
+void perform(const run_state& s, const step& st) {
+    switch (st.what) {
+    case verb::clear:
+        ratmat::clearscreen();
+        return;
+    case verb::pause:
+        pause();
+        return;
+    case verb::kline:
+        kline(s);
+        return;
+    case verb::row:
+        break;
+    }
+    if (st.label != nullptr) std::printf("%s%*s%s", st.newline ? "\n" : "", st.blanks, "", st.label);
+    compute(s, st.op);
+    if (st.shown != nil) print(s, st.shown);
+}
+
+[[noreturn]] void toolarge() {
+    std::fprintf(stderr, "%s: matrices exceed the demonstration's storage\n", this_program.name);
+    std::exit(1);
+}
+
+}  // namespace
+
+void demo(const program& p, int rows, int columns) {
+    const identity& id = *p.demo;
+    double arena[capacity];
+    ratmat::rmatrix m[max_matrices];
+    if (id.matrices > max_matrices) toolarge();
+    int used = 0;
+    for (slot i = 0; i < id.matrices; ++i) {
+        const bool wide = i == id.work.augmented || i == id.work.work;
+        const int width = 2 * (wide ? 2 * columns : columns);
+        if (used + rows * width > capacity) toolarge();
+        m[i] = {rows, width, arena + used};
+        used += rows * width;
+    }
+
+    run_state s{p, m, {0, 1}};
+    if (id.scalar) s.k = drawk(p.k);
+    for (slot input : id.inputs) fillm(p.entries, rows, &m[input]);
+    for (const step& st : id.steps) perform(s, st);
+}
+
+}  // namespace shell

@@ -1,0 +1,60 @@
+#include <shell/random.hpp>
+
+#include <cstdlib>
+
+namespace shell {
+
+int rndsigned(int n) {
+    const int r = std::rand() % n;
+    if (r == 0) return 0;
+    // -(-1)^r r: odd remainders keep their sign, even ones lose it.
+    return r % 2 == 1 ? r : -r;
+}
+
+namespace {
+
+// |rndsigned(d) + 1|, or 1 without a draw when d is 0.
+int denominator(int d) { return d == 0 ? 1 : std::abs(rndsigned(d) + 1); }
+
+}  // namespace
+
+void fillm(const fill& rule, int n, ratmat::rmatrix* m) {
+    const int numerator_bound = rule.numerator.at(n);
+    const int denominator_bound = rule.denominator.at(n);
+    for (int i = 0; i < m->rows; ++i) {
+        double* row = m->data + i * m->width;
+        for (int j = 0; j < m->width; j += 2) {
+            int num = rndsigned(numerator_bound);
+            int den = denominator(denominator_bound);
+            if (num == 0) {
+                switch (rule.zero) {
+                case zero_rule::none:
+                    break;
+                case zero_rule::diagonal:
+                    if (j / 2 == i) {
+                        num = 1;
+                        den = 1;
+                    }
+                    break;
+                case zero_rule::one_over_one:
+                    num = 1;
+                    den = 1;
+                    break;
+                case zero_rule::zero_over_one:
+                    den = 1;
+                    break;
+                }
+            }
+            row[j] = num;
+            row[j + 1] = den;
+        }
+    }
+}
+
+ratmat::fraction drawk(const scalar& rule) {
+    const int num = rndsigned(rule.numerator) + 1;
+    const int den = denominator(rule.denominator);
+    return {static_cast<double>(num), static_cast<double>(den)};
+}
+
+}  // namespace shell

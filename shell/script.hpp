@@ -1,0 +1,125 @@
+#pragma once
+// The description of one identity: its matrices and the steps of its screens.
+//
+// A description is plain constant data. The demonstration engine (demo.hpp)
+// reserves the matrices, draws the random inputs, and then carries out the
+// steps in order. A step that shows a matrix prints its label first, then
+// performs its computation, then prints the matrix.
+
+#include <cstdint>
+#include <span>
+
+namespace shell {
+
+// A matrix of a description, numbered from 0 in the order of its enumeration.
+using slot = std::uint8_t;
+inline constexpr slot nil = 0xFF;
+
+// The library call behind a computation.
+enum class calc : std::uint8_t {
+    none,
+    zero,       // zerom(z)
+    copy,       // copym(x, z)
+    add,        // addm(x, y, z)
+    sub,        // subm(x, y, z)
+    smul,       // smulm(k, x, z)
+    mul,        // mulm(x, y, z)
+    transpose,  // transpose(x, z)
+    inverse,    // invm(x, y, z, work matrices of the description)
+};
+
+struct operation {
+    calc what = calc::none;
+    slot x = nil;
+    slot y = nil;
+    slot z = nil;  // the result
+};
+
+enum class verb : std::uint8_t {
+    clear,  // clearscreen
+    pause,  // one character read
+    kline,  // the value of k and its label
+    row,    // label, computation, matrix: each where given
+};
+
+struct step {
+    verb what = verb::row;
+    bool newline = false;  // a line break printed before the label's blanks
+    int blanks = 0;
+    const char* label = nullptr;
+    operation op{};
+    slot shown = nil;
+};
+
+// The work matrices of invm, in its argument order. The augmented and the
+// work matrix have twice the columns of the source.
+struct invwork {
+    slot transform = nil;
+    slot elementary = nil;
+    slot previous = nil;
+    slot scratch = nil;
+    slot saved = nil;
+    slot augmented = nil;
+    slot work = nil;
+};
+
+// The title and underline of the help screen.
+struct heading {
+    int indent;         // blanks before the title and before the asterisks
+    const char* title;  // padded with blanks to 50 characters
+    int stars;          // asterisks of the underline
+    int trailing;       // blanks after the asterisks
+};
+
+struct identity {
+    heading help;
+    const char* sized;             // the size line before its range, e.g. "mA :"
+    slot matrices;                 // how many matrices the description uses
+    std::span<const slot> inputs;  // random matrices, filled in this order
+    bool scalar;                   // a random k, drawn before the inputs
+    invwork work;
+    std::span<const step> steps;
+};
+
+// The vocabulary of the step tables.
+namespace script {
+
+struct newline_t {};
+inline constexpr newline_t newline{};
+struct scalar_t {};
+inline constexpr scalar_t k{};
+
+inline constexpr step clear{.what = verb::clear};
+inline constexpr step pause{.what = verb::pause};
+inline constexpr step kline{.what = verb::kline};
+
+constexpr operation zero(slot m) { return {calc::zero, nil, nil, m}; }
+constexpr operation copy(slot from, slot to) { return {calc::copy, from, nil, to}; }
+constexpr operation add(slot x, slot y, slot z) { return {calc::add, x, y, z}; }
+constexpr operation sub(slot x, slot y, slot z) { return {calc::sub, x, y, z}; }
+constexpr operation smul(scalar_t, slot x, slot z) { return {calc::smul, x, nil, z}; }
+constexpr operation mul(slot x, slot y, slot z) { return {calc::mul, x, y, z}; }
+constexpr operation transpose(slot from, slot to) { return {calc::transpose, from, nil, to}; }
+// invm(source, copy, result): the source is overwritten, the copy only read.
+constexpr operation inverse(slot source, slot copy, slot result) {
+    return {calc::inverse, source, copy, result};
+}
+
+// A computation with no label and nothing shown.
+constexpr step run(operation op) { return {.op = op}; }
+
+// A label, then the matrix m.
+constexpr step show(int blanks, const char* label, slot m) {
+    return {.blanks = blanks, .label = label, .shown = m};
+}
+// A label, then the computation, then its result.
+constexpr step show(int blanks, const char* label, operation op) {
+    return {.blanks = blanks, .label = label, .op = op, .shown = op.z};
+}
+// The same, with a line break before the label's blanks.
+constexpr step show(newline_t, int blanks, const char* label, operation op) {
+    return {.newline = true, .blanks = blanks, .label = label, .op = op, .shown = op.z};
+}
+
+}  // namespace script
+}  // namespace shell
