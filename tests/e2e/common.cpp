@@ -1,0 +1,65 @@
+#include "common.hpp"
+
+#include <algorithm>
+
+namespace e2e {
+namespace {
+
+std::string visible(std::string_view s) {
+    std::string v;
+    for (char c : s) {
+        if (c == '\n') v += "\\n";
+        else v += c;
+    }
+    return v;
+}
+
+}  // namespace
+
+::testing::AssertionResult same_bytes(std::string_view expected, std::string_view actual) {
+    if (expected == actual) return ::testing::AssertionSuccess();
+    std::size_t at = 0;
+    while (at < expected.size() && at < actual.size() && expected[at] == actual[at]) ++at;
+    std::size_t from = at > 120 ? at - 120 : 0;
+    return ::testing::AssertionFailure()
+           << "outputs differ at byte " << at << " (expected " << expected.size()
+           << " bytes, got " << actual.size() << ")\n  common: \"" << visible(expected.substr(from, at - from))
+           << "\"\n  expected next: \"" << visible(expected.substr(at, 160))
+           << "\"\n  actual next:   \"" << visible(actual.substr(at, 160)) << "\"";
+}
+
+::testing::AssertionResult Checked::matches() const {
+    if (actual.timed_out || actual.runaway || actual.signal != 0)
+        return ::testing::AssertionFailure() << describe(actual);
+    if (!help_ok)
+        return ::testing::AssertionFailure()
+               << "the help screen does not fit the tables: "
+               << same_bytes(help_screen(*prog, HelpLines{}), actual.out).message();
+    auto bytes = same_bytes(expected.out, actual.out);
+    if (!bytes) return bytes;
+    if (actual.status != expected.status)
+        return ::testing::AssertionFailure() << "exit status " << actual.status << ", expected "
+                                             << expected.status << "; " << describe(actual);
+    return ::testing::AssertionSuccess();
+}
+
+Checked check(std::string_view name, const std::vector<std::string>& args, long seed,
+              std::string_view input) {
+    const Program& p = program(name);
+    Checked c{run(name, args, input, seed), {}, false, &p};
+    auto lines = help_lines(p, c.actual.out);
+    c.help_ok = lines.has_value();
+    c.expected = simulate(p, args, seed, input, lines.value_or(HelpLines{}));
+    return c;
+}
+
+std::string returns(const Program& p, int cycles) {
+    std::string in(1, '\n');
+    for (int i = 0; i < cycles; ++i) {
+        in.append(static_cast<std::size_t>(p.pauses()), '\n');
+        in += i + 1 < cycles ? "\n" : "x\n";
+    }
+    return in;
+}
+
+}  // namespace e2e

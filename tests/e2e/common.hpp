@@ -1,0 +1,49 @@
+#pragma once
+// What the end-to-end tests share: running a program beside its model and
+// comparing the two.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "harness.hpp"
+#include "model.hpp"
+#include "screens.hpp"
+#include "transcript.hpp"
+
+namespace e2e {
+
+// Equal bytes, or the place of the first difference with some context.
+::testing::AssertionResult same_bytes(std::string_view expected, std::string_view actual);
+
+// A run of the program and what the model says it should have done.
+struct Checked {
+    Result actual;
+    Expected expected;
+    bool help_ok = false;  // the help screen fitted the tables around its own two lines
+    const Program* prog = nullptr;
+
+    // The actual run matched the model byte for byte, with its exit status.
+    ::testing::AssertionResult matches() const;
+};
+
+Checked check(std::string_view name, const std::vector<std::string>& args, long seed,
+              std::string_view input);
+
+// Input that passes the help screen and every pause of `cycles` demonstrations,
+// each stop prompt but the last answered with Return, the last with X.
+std::string returns(const Program& p, int cycles = 1);
+
+// The first seed from `from` on whose model run `accept` holds, or -1.
+template <class Accept>
+long seed_where(std::string_view name, const std::vector<std::string>& args,
+                std::string_view input, Accept accept, long from = 1, long to = 200000) {
+    const Program& p = program(name);
+    for (long seed = from; seed <= to; ++seed)
+        if (accept(simulate(p, args, seed, input, HelpLines{}))) return seed;
+    return -1;
+}
+
+}  // namespace e2e
