@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Builds the Debian package into a fresh folder, unpacks it, runs a program
+# from it and checks the control fields against what the programs link.
+# usage: package.sh BUILD_DIR VERSION
+set -euo pipefail
+build=$1 version=$2
+
+for tool in cpack dpkg dpkg-deb dpkg-shlibdeps ldd; do
+  command -v "$tool" >/dev/null || { echo "$tool is required"; exit 1; }
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/ratmat-package.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+(cd "$build" && cpack -G DEB --config CPackConfig.cmake -B "$work/out") >"$work/cpack.log" 2>&1 ||
+  { cat "$work/cpack.log"; exit 1; }
+debs=("$work"/out/*.deb)
+if [ ${#debs[@]} != 1 ] || [ ! -f "${debs[0]}" ]; then
+  echo "expected one .deb:"; ls -l "$work/out"; exit 1
+fi
+deb=${debs[0]}
+
+field() { dpkg-deb -f "$deb" "$1"; }
+failed=0
+expect() {  # expect FIELD VALUE
+  local got; got=$(field "$1")
+  [ "$got" = "$2" ] || { echo "$1: '$got', expected '$2'"; failed=1; }
+}
+expect Package ratmat
+expect Version "$version"
+expect Architecture "$(dpkg --print-architecture)"
+for f in Maintainer Description Section; do
+  [ -n "$(field "$f")" ] || { echo "$f is empty"; failed=1; }
+done
+
+root=$work/root
+dpkg-deb -x "$deb" "$root"
+for f in usr/bin/flpsz usr/bin/nulsz usr/include/ratmat/ratmat.hpp \
+         usr/share/man/man1/ratmat.1 usr/share/man/man1/flpsz.1; do
+  [ -e "$root/$f" ] || { echo "not in the package: $f"; failed=1; }
+done
+[ -n "$(find "$root/usr" -path '*/cmake/ratmat/ratmatConfig.cmake')" ] ||
+  { echo "not in the package: the CMake package config"; failed=1; }
+
+# Depends names the package of every shared library a program needs.
+depends=$(field Depends)
+[ -n "$depends" ] || { echo "Depends is empty"; failed=1; }
+depended=$(tr ',|' '\n' <<<"$depends" | sed 's/(.*//; s/[[:space:]]//g')  # names only
+owner() {  # the package that holds a library file
+  local path=$1 real candidate
+  real=$(realpath "$path")
+  for candidate in "$path" "$real" "${path#/usr}" "${real#/usr}" "/usr$path" "/usr$real"; do
+    dpkg -S "$candidate" 2>/dev/null | sed -n '1s/[:,].*//p' | grep . && return 0
+  done
+  return 1
+}
+libraries=$(for p in "$root"/usr/bin/*; do ldd "$p"; done | awk '$2 == "=>" && $3 ~ /^\// {print $3}' | sort -u)
+for lib in $libraries; do
+  pkg=$(owner "$lib") || { echo "no package holds $lib"; failed=1; continue; }
+  grep -qxF -- "$pkg" <<<"$depended" || { echo "Depends lacks $pkg (for $lib): $depends"; failed=1; }
+done
+
+# A program from the package runs: help screen, one demonstration, X.
+status=0
+out=$(printf '\nx\n' | "$root/usr/bin/nulsz" 2 2) || status=$?
+[ "$status" = 0 ] || { echo "nulsz ended with status $status"; failed=1; }
+grep -qF "A - A = 0" <<<"$out" || { echo "nulsz printed no help title"; failed=1; }
+grep -qF "Press 'X' Return to stop" <<<"$out" || { echo "nulsz reached no stop prompt"; failed=1; }
+
+[ "$failed" = 0 ] || exit 1
+echo "$(basename "$deb"): Depends: $depends"
