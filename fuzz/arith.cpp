@@ -6,10 +6,10 @@ namespace fuzz {
 
 namespace {
 
-// The pair n/d formed exactly from doubles, with the sign a zero numerator
-// has in double arithmetic.
-expected normalise(const mpz_class& n, const mpz_class& d, double as_double) {
-    return exact_normal(n, d, std::signbit(as_double));
+// The pair n/d formed exactly from doubles, with the signs a zero numerator
+// and a zero denominator have in double arithmetic.
+expected normalise(const mpz_class& n, const mpz_class& d, double n_double, double d_double) {
+    return exact_normal(n, d, std::signbit(n_double), std::signbit(d_double));
 }
 
 }  // namespace
@@ -28,12 +28,12 @@ expected model_combine(ratmat::fraction a, ratmat::fraction b, int sign) {
     const double plain = sign > 0 ? a.numerator * b.denominator + b.numerator * a.denominator
                                   : a.numerator * b.denominator - b.numerator * a.denominator;
     return normalise(sign > 0 ? mpz_class(left + right) : mpz_class(left - right),
-                     integer(a.denominator) * integer(b.denominator), plain);
+                     integer(a.denominator) * integer(b.denominator), plain, a.denominator * b.denominator);
 }
 
 expected model_scale(ratmat::fraction a, double kn, double kd) {
     return normalise(integer(a.numerator) * integer(kn), integer(a.denominator) * integer(kd),
-                     a.numerator * kn);
+                     a.numerator * kn, a.denominator * kd);
 }
 
 expected model_dot(const std::vector<ratmat::fraction>& left,
@@ -43,7 +43,7 @@ expected model_dot(const std::vector<ratmat::fraction>& left,
         const ratmat::fraction l = left[k], r = right[k];
         const expected term = normalise(integer(l.numerator) * integer(r.numerator),
                                         integer(l.denominator) * integer(r.denominator),
-                                        l.numerator * r.numerator);
+                                        l.numerator * r.numerator, l.denominator * r.denominator);
         if (term.too_large) return term;
         sum = model_combine({sum.n, sum.d}, {term.n, term.d}, +1);
         if (sum.too_large) return sum;
@@ -76,8 +76,7 @@ ratmat::fraction literal::scale(ratmat::fraction a, double kn, double kd) {
 }
 
 bool same_as_plain(ratmat::fraction plain, ratmat::fraction got) {
-    return same(plain.numerator, got.numerator) &&
-           (same(plain.denominator, got.denominator) || (plain.denominator == 0 && got.denominator == 0));
+    return same(plain.numerator, got.numerator) && same(plain.denominator, got.denominator);
 }
 
 void expect_failure(const char* what, const outcome& run, std::string_view text) {

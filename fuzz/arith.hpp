@@ -33,10 +33,7 @@ struct literal {
     ratmat::fraction scale(ratmat::fraction a, double kn, double kd);
 };
 
-// The plain computation's result and the library's agree bit for bit, except
-// for the sign of a zero denominator: the plain products give -0 where a
-// factor is negative, the exact path stores +0 (a known difference, only
-// reachable with zero denominators, which no program stores).
+// The plain computation's result and the library's agree bit for bit.
 bool same_as_plain(ratmat::fraction plain, ratmat::fraction got);
 
 // The call ended through the library's failure path with this text.

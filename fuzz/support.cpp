@@ -228,7 +228,7 @@ ratmat::fraction literal_reducef(double n, double d) {
     return {n, d};
 }
 
-expected exact_normal(mpz_class n, mpz_class d, bool neg0) {
+expected exact_normal(mpz_class n, mpz_class d, bool neg0, bool dneg0) {
     if (n == d) return {false, 1.0, 1.0};
     const mpz_class limit = mpz_class(1) << 53;
     // The walk divides only common factors: with none it changes nothing.
@@ -258,6 +258,7 @@ expected exact_normal(mpz_class n, mpz_class d, bool neg0) {
     }
     if (n == 0) return {false, neg0 ? -0.0 : 0.0, 1.0};
     if (abs(n) >= limit || abs(d) >= limit) return {true};
+    if (d == 0) return {false, n.get_d(), dneg0 ? -0.0 : 0.0};
     return {false, n.get_d(), d.get_d()};
 }
 

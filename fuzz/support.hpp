@@ -94,7 +94,7 @@ struct expected {
     double n = 0;
     double d = 0;
 };
-expected exact_normal(mpz_class n, mpz_class d, bool neg0);
+expected exact_normal(mpz_class n, mpz_class d, bool neg0, bool dneg0 = false);
 
 // Lowest terms as far as the table reaches: positive denominator, zero as
 // 0/1, no common prime factor up to 9973.

@@ -28,8 +28,9 @@ void combine(const rmatrix* a, const rmatrix* b, rmatrix* c, int sign) {
                 detail::product right = detail::times(bn, ad);
                 // A zero result is negative where the double expression gives -0.
                 const bool neg0 = sign > 0 ? left.neg0 && right.neg0 : left.neg0 && !right.neg0;
+                detail::product den = detail::times(ad, bd);
                 f = detail::normal(sign > 0 ? left.value + right.value : left.value - right.value,
-                                   detail::wide(ad) * detail::wide(bd), neg0);
+                                   den.value, neg0, den.neg0);
             } else {
                 f = reducef(sign > 0 ? an * bd + bn * ad : an * bd - bn * ad, ad * bd);
             }
@@ -60,7 +61,8 @@ void smulm(double kn, double kd, const rmatrix* a, rmatrix* b) {
             fraction f;
             if (exact_k && whole(x[j]) && whole(x[j + 1])) {
                 detail::product num = detail::times(x[j], kn);
-                f = detail::normal(num.value, detail::wide(x[j + 1]) * detail::wide(kd), num.neg0);
+                detail::product den = detail::times(x[j + 1], kd);
+                f = detail::normal(num.value, den.value, num.neg0, den.neg0);
             } else {
                 f = reducef(x[j] * kn, x[j + 1] * kd);
             }

@@ -1,6 +1,6 @@
 #include <ratmat/exact.hpp>
 
-#include <bit>
+#include <array>
 
 #include <ratmat/failure.hpp>
 
@@ -12,6 +12,14 @@ constexpr std::uint64_t largest_prime = 9973;
 
 bool fits64(u128 x) { return (x >> 64) == 0; }
 
+std::int64_t to_int(double x) { return static_cast<std::int64_t>(x); }
+
+// A product or sum of members below 2^63 that fits the 64-bit routines.
+bool fits(std::int64_t x) { return x != INT64_MIN; }
+
+// x is a member the 64-bit routines take: |x| < 2^63.
+bool fits63(i128 x) { return x > -(i128{1} << 63) && x < (i128{1} << 63); }
+
 int ctz128(u128 x) {
     auto low = static_cast<std::uint64_t>(x);
     return low != 0 ? std::countr_zero(low) : 64 + std::countr_zero(static_cast<std::uint64_t>(x >> 64));
@@ -19,24 +27,49 @@ int ctz128(u128 x) {
 
 u128 magnitude(i128 x) { return x < 0 ? -static_cast<u128>(x) : static_cast<u128>(x); }
 
-[[noreturn]] void too_large() {
-    fail("\n ratmat error - value too large for exact arithmetic");
+std::uint64_t magnitude(std::int64_t x) {
+    return x < 0 ? -static_cast<std::uint64_t>(x) : static_cast<std::uint64_t>(x);
+}
+
+// Divisibility by an odd prime p without dividing: x is a multiple of p exactly
+// when x * inverse (mod 2^64) is at most limit, and that product is then x / p.
+struct odd_divisor {
+    std::uint64_t inverse;
+    std::uint64_t limit;
+};
+
+constexpr std::array<odd_divisor, primes.size()> make_divisors() {
+    std::array<odd_divisor, primes.size()> out{};
+    for (std::size_t i = 1; i < primes.size(); ++i) {
+        const auto p = static_cast<std::uint64_t>(primes[i]);
+        std::uint64_t inv = p;  // correct to 3 bits; each step doubles that
+        for (int step = 0; step < 5; ++step) inv *= 2 - p * inv;
+        out[i] = {inv, ~std::uint64_t{0} / p};
+    }
+    return out;
+}
+
+constexpr auto divisors = make_divisors();
+
+// n/d with |n|, |d| < 2^63 in normal form, as normal gives it.
+fraction normal64(std::int64_t n, std::int64_t d, bool neg0, bool dneg0) {
+    if (n == d) return {1.0, 1.0};
+    if (n != 0 && d != 0) {
+        normalise(n, d);
+        return {static_cast<double>(n), static_cast<double>(d)};
+    }
+    if (d < 0) {
+        d = -d;
+        neg0 = !neg0;
+    }
+    if (n == 0) return {neg0 ? -0.0 : 0.0, 1.0};
+    if (magnitude(n) >= static_cast<std::uint64_t>(exact_limit)) too_large();
+    return {static_cast<double>(n), dneg0 ? -0.0 : 0.0};
 }
 
 }  // namespace
 
-std::uint64_t gcd(std::uint64_t a, std::uint64_t b) {
-    if (a == 0) return b;
-    if (b == 0) return a;
-    int shift = std::countr_zero(a | b);
-    a >>= std::countr_zero(a);
-    do {
-        b >>= std::countr_zero(b);
-        if (a > b) std::swap(a, b);
-        b -= a;
-    } while (b != 0);
-    return a << shift;
-}
+void too_large() { fail("\n ratmat error - value too large for exact arithmetic"); }
 
 u128 gcd(u128 a, u128 b) {
     if (fits64(a) && fits64(b)) return gcd(static_cast<std::uint64_t>(a), static_cast<std::uint64_t>(b));
@@ -55,16 +88,17 @@ u128 gcd(u128 a, u128 b) {
 }
 
 std::uint64_t smooth_part(std::uint64_t g) {
-    if (g <= largest_prime) return g;
+    if (g <= largest_prime) return g;  // every factor of such g is in the table
     // Strip the table's primes from the rest; what stays has only larger factors.
-    std::uint64_t rest = g;
-    for (std::int64_t p64 : primes) {
-        auto p = static_cast<std::uint64_t>(p64);
+    std::uint64_t rest = g >> std::countr_zero(g);
+    for (std::size_t i = 1; i < primes.size(); ++i) {
+        const auto p = static_cast<std::uint64_t>(primes[i]);
         if (p * p > rest) {
-            if (rest <= largest_prime) rest = 1;  // a prime of the table
+            if (rest <= largest_prime) rest = 1;  // 1 or a prime of the table
             return g / rest;
         }
-        while (rest % p == 0) rest /= p;
+        const odd_divisor dv = divisors[i];
+        while (rest * dv.inverse <= dv.limit) rest *= dv.inverse;
     }
     return g / rest;
 }
@@ -83,8 +117,41 @@ u128 smooth_part(u128 g) {
     return g / rest;
 }
 
-fraction normal(i128 n, i128 d, bool neg0) {
+void normalise(std::int64_t& n, std::int64_t& d) {
+    if (n == d) {
+        n = d = 1;
+        return;
+    }
+    const bool negative = (n < 0) != (d < 0);
+    std::uint64_t an = magnitude(n), ad = magnitude(d);
+    const auto limit = static_cast<std::uint64_t>(exact_limit);
+    if (an != 1 && ad != 1) {
+        const std::uint64_t g = gcd_euclid(an, ad);
+        if (g > 1) {
+            const std::uint64_t s = smooth(g);
+            if ((an | ad) >> 32 == 0) {
+                an = static_cast<std::uint32_t>(an) / static_cast<std::uint32_t>(s);
+                ad = static_cast<std::uint32_t>(ad) / static_cast<std::uint32_t>(s);
+            } else {
+                an /= s;
+                ad /= s;
+            }
+            // Too large to hold: the common factor beyond the table goes too.
+            if ((an | ad) >= limit && s != g) {
+                an /= g / s;
+                ad /= g / s;
+            }
+        }
+    }
+    if ((an | ad) >= limit) too_large();
+    n = negative ? -static_cast<std::int64_t>(an) : static_cast<std::int64_t>(an);
+    d = static_cast<std::int64_t>(ad);
+}
+
+fraction normal(i128 n, i128 d, bool neg0, bool dneg0) {
     if (n == d) return {1.0, 1.0};
+    if (fits63(n) && fits63(d))
+        return normal64(static_cast<std::int64_t>(n), static_cast<std::int64_t>(d), neg0, dneg0);
     // The table walk removes exactly the common factors made of the table's
     // primes; zeros stop it at once.
     if (n != 0 && d != 0) {
@@ -107,21 +174,57 @@ fraction normal(i128 n, i128 d, bool neg0) {
     }
     if (n == 0) return {neg0 ? -0.0 : 0.0, 1.0};
     if (magnitude(n) >= exact_limit || magnitude(d) >= exact_limit) too_large();
+    if (d == 0) return {static_cast<double>(n), dneg0 ? -0.0 : 0.0};
     return {static_cast<double>(n), static_cast<double>(d)};
 }
 
-fraction add_exact(fraction a, i128 tn, i128 td, bool tneg0) {
+void term_wide(std::int64_t ln, std::int64_t ld, std::int64_t rn, std::int64_t rd, std::int64_t& tn,
+               std::int64_t& td) {
+    const fraction f = normal(i128{ln} * rn, i128{ld} * rd, false);
+    tn = to_int(f.numerator);
+    td = to_int(f.denominator);
+}
+
+void accumulate(std::int64_t& sn, std::int64_t& sd, std::int64_t tn, std::int64_t td) {
+    std::int64_t left, right, num, den;
+    if (!__builtin_mul_overflow(sn, td, &left) && !__builtin_mul_overflow(tn, sd, &right) &&
+        !__builtin_add_overflow(left, right, &num) && !__builtin_mul_overflow(sd, td, &den) && fits(num) &&
+        fits(den)) {
+        if (num == 0) {
+            sn = 0;
+            sd = 1;
+            return;
+        }
+        sn = num;
+        sd = den;
+        normalise(sn, sd);
+        return;
+    }
+    const fraction f = normal(i128{sn} * td + i128{tn} * sd, i128{sd} * td, false);
+    sn = to_int(f.numerator);
+    sd = to_int(f.denominator);
+}
+
+void settle_large(std::int64_t& n, std::int64_t& d) {
+    const auto limit = static_cast<std::uint64_t>(exact_limit);
+    const auto g = static_cast<std::int64_t>(gcd(magnitude(n), static_cast<std::uint64_t>(d)));
+    n /= g;
+    d /= g;
+    if (magnitude(n) >= limit || static_cast<std::uint64_t>(d) >= limit) too_large();
+}
+
+fraction add_exact(fraction a, i128 tn, i128 td, bool tneg0, bool tdneg0) {
     fraction x = reducef(a.numerator, a.denominator);
-    fraction t = normal(tn, td, tneg0);
+    fraction t = normal(tn, td, tneg0, tdneg0);
     if (!whole(x.numerator) || !whole(x.denominator)) {
         return reducef(x.numerator * t.denominator + t.numerator * x.denominator,
                        x.denominator * t.denominator);
     }
     product left = times(x.numerator, t.denominator);
     product right = times(t.numerator, x.denominator);
+    product den = times(x.denominator, t.denominator);
     // A zero sum is negative only where both products are negative zeros.
-    return normal(left.value + right.value, wide(x.denominator) * wide(t.denominator),
-                  left.neg0 && right.neg0);
+    return normal(left.value + right.value, den.value, left.neg0 && right.neg0, den.neg0);
 }
 
 }  // namespace ratmat::detail

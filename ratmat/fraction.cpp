@@ -25,9 +25,7 @@ fraction walk(double n, double d) {
     return {n, d};
 }
 
-bool below_limit(double x) {
-    return std::fabs(x) < static_cast<double>(detail::exact_limit) && x == std::trunc(x);
-}
+bool below_limit(double x) { return detail::small_whole(x); }
 
 }  // namespace
 
@@ -39,7 +37,7 @@ fraction reducef(double n, double d) {
         if (n != 0 && d != 0) {
             auto an = static_cast<std::uint64_t>(std::fabs(n));
             auto ad = static_cast<std::uint64_t>(std::fabs(d));
-            std::uint64_t g = detail::gcd(an, ad);
+            std::uint64_t g = an == 1 || ad == 1 ? 1 : detail::gcd_euclid(an, ad);
             if (g > 1) {
                 auto s = static_cast<double>(detail::smooth_part(g));
                 n /= s;
@@ -66,9 +64,8 @@ fraction addf(fraction a, fraction b) {
         detail::whole(b.denominator)) {
         detail::product left = detail::times(a.numerator, b.denominator);
         detail::product right = detail::times(b.numerator, a.denominator);
-        return detail::normal(left.value + right.value,
-                              detail::wide(a.denominator) * detail::wide(b.denominator),
-                              left.neg0 && right.neg0);
+        detail::product den = detail::times(a.denominator, b.denominator);
+        return detail::normal(left.value + right.value, den.value, left.neg0 && right.neg0, den.neg0);
     }
     return reducef(a.numerator * b.denominator + b.numerator * a.denominator,
                    a.denominator * b.denominator);

@@ -80,7 +80,9 @@ INSTANTIATE_TEST_SUITE_P(
         entry_case{"negative scalar on zero", op::scale, {0, 1}, {-3, 1}, {-0.0, 1}},
         entry_case{"scalar with negative denominator on zero", op::scale, {0, 1}, {3, -1}, {-0.0, 1}},
         entry_case{"negative scalar over negative denominator on zero", op::scale, {0, 1}, {-3, -1}, {0, 1}},
-        entry_case{"a factor beyond the table stays in a multiple", op::scale, {2, q}, {q, 3}, {2 * q, 3 * q}}));
+        entry_case{"a factor beyond the table stays in a multiple", op::scale, {2, q}, {q, 3}, {2 * q, 3 * q}},
+        entry_case{"a zero denominator keeps the sign of its product", op::add, {1, -1}, {-1, 0}, {1, -0.0}},
+        entry_case{"a zero denominator from a negative scalar", op::scale, {1, 0}, {1, -0.0}, {1, -0.0}}));
 
 owned sample_2x3() { return owned{{{2, 4}, {-3, 9}, {0, 5}}, {{7, -14}, {-0.0, 1}, {5, 1}}}; }
 
