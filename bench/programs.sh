@@ -1,0 +1,129 @@
+#!/usr/bin/env bash
+# Whole-program benchmark: every program runs one full demonstration at a
+# fixed size, many times, beside cat writing a transcript of the same size.
+#
+#   bench/programs.sh <bin dir> [runs]
+#
+# Input is a file of x characters: each pause takes one, and the stop prompt
+# reads an x and ends the program after its first demonstration. Output goes to
+# /dev/null for both. With the fixed-time shim of the tests (RATMAT_FIXED_TIME,
+# built next to the programs) every run draws the same matrices; without it
+# the programs seed from the clock (cat runs under the same preload, which costs
+# both the same at start). Runs alternate between the program and cat, so a
+# busy machine slows both alike; the ratio printed is the median of the ratios
+# of each pair of runs.
+set -euo pipefail
+
+bin=${1:?usage: bench/programs.sh <bin dir> [runs]}
+runs=${2:-200}
+goal=1.2
+
+shim="$bin/../tests/support/libratmat_fixed_time.so"
+[ -f "$shim" ] || shim=""
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+head -c 64 /dev/zero | tr '\0' x > "$work/input"
+
+# The time in microseconds into $stamp, without starting a process where bash
+# can tell the time itself.
+if [ -n "${EPOCHREALTIME:-}" ]; then
+    now() { local t=${EPOCHREALTIME/[.,]/}; stamp=$((10#$t)); }
+else
+    now() { stamp=$(($(date +%s%N) / 1000)); }
+fi
+
+# run <program> <args...>: one demonstration, output to stdout.
+run() {
+    local program=$1
+    shift
+    if [ -n "$shim" ]; then
+        LD_PRELOAD="$shim" RATMAT_FIXED_TIME="$seed" "$bin/$program" "$@" < "$work/input"
+    else
+        "$bin/$program" "$@" < "$work/input"
+    fi
+}
+
+# cat writes the transcript, under the same preload as the programs.
+copy() {
+    if [ -n "$shim" ]; then
+        LD_PRELOAD="$shim" cat "$work/transcript"
+    else
+        cat "$work/transcript"
+    fi
+}
+
+size_of() {
+    case $1 in
+        rcpprq) echo 3 ;;
+        nulmz | nulmq) echo 5 ;;
+        nula? | nuls? | nuln?) echo "5 5" ;;
+        *) echo 4 ;;
+    esac
+}
+
+programs=(flprcpz flprcpq rcpprz rcpprq
+          flptz flptq flpsz flpsq flpdz flpdq flpkz flpkq flppz flppq
+          nulaz nulaq nulsz nulsq nulnz nulnq nulmz nulmq)
+
+if [ -n "$shim" ]; then
+    echo "Fixed seeds through $shim"
+else
+    echo "Fixed-time shim not found: the programs seed from the clock"
+fi
+printf '%-8s %-5s %9s %11s %11s %7s\n' program size bytes "program us" "cat us" ratio
+over=0
+for program in "${programs[@]}"; do
+    if [ ! -x "$bin/$program" ]; then
+        printf '%-8s not built\n' "$program"
+        over=1
+        continue
+    fi
+    read -r -a size <<< "$(size_of "$program")"
+    # With fixed seeds, the first seed whose demonstration runs to its end (no
+    # zero pivot); from the clock, whatever the first run shows.
+    seed=1000
+    status=1
+    for try in $(seq 1000 1100); do
+        seed=$try
+        if run "$program" "${size[@]}" > "$work/transcript"; then
+            status=0
+            break
+        fi
+        if [ -z "$shim" ]; then
+            status=0
+            break
+        fi
+    done
+    if [ "$status" -ne 0 ]; then
+        printf '%-8s no seed ran to the end\n' "$program"
+        over=1
+        continue
+    fi
+    bytes=$(wc -c < "$work/transcript")
+    # One program run, then one cat run, again and again: each pair gives a
+    # ratio, and the median of those stands for the program.
+    : > "$work/times"
+    for _ in $(seq "$runs"); do
+        now
+        start=$stamp
+        run "$program" "${size[@]}" > /dev/null || true
+        now
+        middle=$stamp
+        copy > /dev/null
+        now
+        end=$stamp
+        echo "$((middle - start)) $((end - middle))" >> "$work/times"
+    done
+    read -r program_us cat_us ratio < <(sort -n -k3 <(awk '{ print $1, $2, $1 / $2 }' "$work/times") | awk '
+        { p += $1; c += $2; r[NR] = $3 }
+        END { m = (NR % 2) ? r[(NR + 1) / 2] : (r[NR / 2] + r[NR / 2 + 1]) / 2
+              printf "%.0f %.0f %.2f\n", p / NR, c / NR, m }')
+    printf '%-8s %-5s %9d %11s %11s %7s\n' "$program" "${size[*]}" "$bytes" "$program_us" "$cat_us" "$ratio"
+    if awk -v r="$ratio" -v g="$goal" 'BEGIN { exit !(r > g) }'; then over=1; fi
+done
+if [ "$over" -eq 0 ]; then
+    echo "Every program within ${goal}x of cat"
+else
+    echo "Some program above ${goal}x of cat (or not run)"
+fi
