@@ -5,7 +5,7 @@
 set -euo pipefail
 build=$1 version=$2
 
-for tool in cpack dpkg dpkg-deb dpkg-shlibdeps ldd; do
+for tool in cpack dpkg dpkg-deb dpkg-shlibdeps ldd readelf; do
   command -v "$tool" >/dev/null || { echo "$tool is required"; exit 1; }
 done
 
@@ -54,7 +54,13 @@ owner() {  # the package that holds a library file
   done
   return 1
 }
-libraries=$(for p in "$root"/usr/bin/*; do ldd "$p"; done | awk '$2 == "=>" && $3 ~ /^\// {print $3}' | sort -u)
+# The libraries each program names itself (what it loads through them is
+# their packages' own dependency).
+libraries=$(for p in "$root"/usr/bin/*; do
+  needed=$(readelf -d "$p" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+  ldd "$p" | awk -v needed="$needed" 'BEGIN { split(needed, n, "\n"); for (i in n) want[n[i]] = 1 }
+                                      $2 == "=>" && ($1 in want) && $3 ~ /^\// {print $3}'
+done | sort -u)
 for lib in $libraries; do
   pkg=$(owner "$lib") || { echo "no package holds $lib"; failed=1; continue; }
   grep -qxF -- "$pkg" <<<"$depended" || { echo "Depends lacks $pkg (for $lib): $depends"; failed=1; }
