@@ -12,11 +12,6 @@ constexpr std::uint64_t largest_prime = 9973;
 
 bool fits64(u128 x) { return (x >> 64) == 0; }
 
-std::int64_t to_int(double x) { return static_cast<std::int64_t>(x); }
-
-// A product or sum of members below 2^63 that fits the 64-bit routines.
-bool fits(std::int64_t x) { return x != INT64_MIN; }
-
 // x is a member the 64-bit routines take: |x| < 2^63.
 bool fits63(i128 x) { return x > -(i128{1} << 63) && x < (i128{1} << 63); }
 
@@ -26,10 +21,6 @@ int ctz128(u128 x) {
 }
 
 u128 magnitude(i128 x) { return x < 0 ? -static_cast<u128>(x) : static_cast<u128>(x); }
-
-std::uint64_t magnitude(std::int64_t x) {
-    return x < 0 ? -static_cast<std::uint64_t>(x) : static_cast<std::uint64_t>(x);
-}
 
 // Divisibility by an odd prime p without dividing: x is a multiple of p exactly
 // when x * inverse (mod 2^64) is at most limit, and that product is then x / p.
@@ -63,7 +54,7 @@ fraction normal64(std::int64_t n, std::int64_t d, bool neg0, bool dneg0) {
         neg0 = !neg0;
     }
     if (n == 0) return {neg0 ? -0.0 : 0.0, 1.0};
-    if (magnitude(n) >= static_cast<std::uint64_t>(exact_limit)) too_large();
+    if (magnitude64(n) >= static_cast<std::uint64_t>(exact_limit)) too_large();
     return {static_cast<double>(n), dneg0 ? -0.0 : 0.0};
 }
 
@@ -123,7 +114,7 @@ void normalise(std::int64_t& n, std::int64_t& d) {
         return;
     }
     const bool negative = (n < 0) != (d < 0);
-    std::uint64_t an = magnitude(n), ad = magnitude(d);
+    std::uint64_t an = magnitude64(n), ad = magnitude64(d);
     const auto limit = static_cast<std::uint64_t>(exact_limit);
     if (an != 1 && ad != 1) {
         const std::uint64_t g = gcd_euclid(an, ad);
@@ -186,10 +177,8 @@ void term_wide(std::int64_t ln, std::int64_t ld, std::int64_t rn, std::int64_t r
 }
 
 void accumulate(std::int64_t& sn, std::int64_t& sd, std::int64_t tn, std::int64_t td) {
-    std::int64_t left, right, num, den;
-    if (!__builtin_mul_overflow(sn, td, &left) && !__builtin_mul_overflow(tn, sd, &right) &&
-        !__builtin_add_overflow(left, right, &num) && !__builtin_mul_overflow(sd, td, &den) && fits(num) &&
-        fits(den)) {
+    std::int64_t num, den;
+    if (cross_sum(sn, sd, tn, td, num, den)) {
         if (num == 0) {
             sn = 0;
             sd = 1;
@@ -207,10 +196,10 @@ void accumulate(std::int64_t& sn, std::int64_t& sd, std::int64_t tn, std::int64_
 
 void settle_large(std::int64_t& n, std::int64_t& d) {
     const auto limit = static_cast<std::uint64_t>(exact_limit);
-    const auto g = static_cast<std::int64_t>(gcd(magnitude(n), static_cast<std::uint64_t>(d)));
+    const auto g = static_cast<std::int64_t>(gcd(magnitude64(n), static_cast<std::uint64_t>(d)));
     n /= g;
     d /= g;
-    if (magnitude(n) >= limit || static_cast<std::uint64_t>(d) >= limit) too_large();
+    if (magnitude64(n) >= limit || static_cast<std::uint64_t>(d) >= limit) too_large();
 }
 
 fraction add_exact(fraction a, i128 tn, i128 td, bool tneg0, bool tdneg0) {

@@ -28,7 +28,20 @@ inline bool small_whole(double x) {
     return std::fabs(x) < 0x1p53 && static_cast<double>(static_cast<std::int64_t>(x)) == x;
 }
 
+// An entry of the 64-bit path: whole members below 2^53, a nonzero denominator.
+inline bool small_pair(double n, double d) { return small_whole(n) && small_whole(d) && d != 0; }
+
 inline i128 wide(double x) { return static_cast<i128>(static_cast<std::int64_t>(x)); }
+
+inline std::int64_t to_int(double x) { return static_cast<std::int64_t>(x); }
+
+// Entry (r, c) of m: its numerator, then its denominator.
+inline double* at(const rmatrix* m, int r, int c) {
+    return m->data + static_cast<std::ptrdiff_t>(r) * m->width + 2 * c;
+}
+
+// The first rows of x and the first rows of y share storage.
+bool overlaps(const rmatrix* x, int x_rows, const rmatrix* y, int y_rows);
 
 // An exact product of two whole members; neg0 is the sign a zero product has
 // in double arithmetic.
@@ -158,6 +171,15 @@ inline void term(std::int64_t ln, std::int64_t ld, std::int64_t rn, std::int64_t
     term_wide(ln, ld, rn, rd, tn, td);
 }
 
+// num/den := sn/sd + tn/td cross-multiplied, where that fits the 64-bit routines.
+inline bool cross_sum(std::int64_t sn, std::int64_t sd, std::int64_t tn, std::int64_t td, std::int64_t& num,
+                      std::int64_t& den) {
+    std::int64_t left, right;
+    return !__builtin_mul_overflow(sn, td, &left) && !__builtin_mul_overflow(tn, sd, &right) &&
+           !__builtin_add_overflow(left, right, &num) && !__builtin_mul_overflow(sd, td, &den) && fits64(num) &&
+           fits64(den);
+}
+
 // sn/sd += tn/td by the whole cross-multiplied sum; both nonzero, in normal
 // form, positive denominators; a zero sum is 0/1.
 void accumulate(std::int64_t& sn, std::int64_t& sd, std::int64_t tn, std::int64_t td);
@@ -182,10 +204,7 @@ inline void settle(std::int64_t& n, std::int64_t& d) {
 inline void add_term(std::int64_t& sn, std::int64_t& sd, std::int64_t tn, std::int64_t td) {
     std::int64_t num, den;
     if (sd == 1 || td == 1) {
-        std::int64_t left, right;
-        if (__builtin_mul_overflow(sn, td, &left) || __builtin_mul_overflow(tn, sd, &right) ||
-            __builtin_add_overflow(left, right, &num) || __builtin_mul_overflow(sd, td, &den) || !fits64(num) ||
-            !fits64(den)) {
+        if (!cross_sum(sn, sd, tn, td, num, den)) {
             accumulate(sn, sd, tn, td);
             return;
         }

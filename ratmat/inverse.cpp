@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 
 #include <ratmat/basic.hpp>
 #include <ratmat/exact.hpp>
@@ -13,9 +12,7 @@ namespace ratmat {
 
 namespace {
 
-double* at(const rmatrix* m, int r, int c) {
-    return m->data + static_cast<std::ptrdiff_t>(r) * m->width + 2 * c;
-}
+using detail::at;
 
 // Scales an elementary entry by the pivot's members, exactly; the entry stays
 // unreduced while it can be held, and is normalised where it cannot.
@@ -64,30 +61,11 @@ using matrix_store = double[2 * kept_order * kept_order];
 
 bool shaped(const rmatrix* m, int rows, int width) { return m->rows == rows && m->width == width; }
 
-// No two of the matrices share storage: in order of their first doubles,
-// each begins where all before it have ended.
+// No two of the matrices share storage.
 bool apart(const rmatrix* const* ms, int count) {
-    constexpr int most = 10;
-    if (count > most) return false;
-    const std::less<const double*> before;
-    const double* begins[most];
-    const double* ends[most];
-    for (int i = 0; i < count; ++i) {
-        const double* begin = ms[i]->data;
-        const double* end = begin + static_cast<std::ptrdiff_t>(ms[i]->rows) * ms[i]->width;
-        int k = i;
-        for (; k > 0 && before(begin, begins[k - 1]); --k) {
-            begins[k] = begins[k - 1];
-            ends[k] = ends[k - 1];
-        }
-        begins[k] = begin;
-        ends[k] = end;
-    }
-    const double* reached = count > 0 ? ends[0] : nullptr;
-    for (int i = 1; i < count; ++i) {
-        if (before(begins[i], reached)) return false;
-        if (before(reached, ends[i])) reached = ends[i];
-    }
+    for (int i = 0; i < count; ++i)
+        for (int k = i + 1; k < count; ++k)
+            if (detail::overlaps(ms[i], ms[i]->rows, ms[k], ms[k]->rows)) return false;
     return true;
 }
 

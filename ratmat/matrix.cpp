@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include <ratmat/exact.hpp>
+
 namespace ratmat {
 
 namespace {
@@ -15,7 +17,7 @@ constexpr const char* entry_format(style s) {
 // sign for any negative value, -0 included), written at out; its length, or
 // 0 for any other value, which is left to printf.
 int whole_text(double x, char* out) {
-    if (!(std::fabs(x) < 0x1p63) || static_cast<double>(static_cast<std::int64_t>(x)) != x) return 0;
+    if (!detail::whole(x)) return 0;
     const auto v = static_cast<std::int64_t>(x);
     std::uint64_t digits = v < 0 ? -static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
     char reversed[20];

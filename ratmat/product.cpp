@@ -11,12 +11,6 @@ namespace detail {
 
 namespace {
 
-const double* entry(const rmatrix* m, int r, int c) {
-    return m->data + static_cast<std::ptrdiff_t>(r) * m->width + 2 * c;
-}
-
-std::int64_t to_int(double x) { return static_cast<std::int64_t>(x); }
-
 // The product term by term through addf, for entries the integer routine does not take.
 void multiply_general(const rmatrix* a, const rmatrix* b, rmatrix* c) {
     const int inner = a->width / 2;
@@ -26,8 +20,8 @@ void multiply_general(const rmatrix* a, const rmatrix* b, rmatrix* c) {
         for (int j = 0; j < columns; ++j) {
             fraction sum{0.0, 1.0};
             for (int k = 0; k < inner; ++k) {
-                const double* left = entry(a, i, k);
-                const double* right = entry(b, k, j);
+                const double* left = at(a, i, k);
+                const double* right = at(b, k, j);
                 const double ln = left[0], ld = left[1], rn = right[0], rd = right[1];
                 if (whole(ln) && whole(ld) && whole(rn) && whole(rd)) {
                     product num = times(ln, rn);
@@ -43,13 +37,6 @@ void multiply_general(const rmatrix* a, const rmatrix* b, rmatrix* c) {
     }
 }
 
-bool overlaps(const rmatrix* x, int x_rows, const rmatrix* y, int y_rows) {
-    const std::less<const double*> before;
-    const double* x_end = x->data + static_cast<std::ptrdiff_t>(x_rows) * x->width;
-    const double* y_end = y->data + static_cast<std::ptrdiff_t>(y_rows) * y->width;
-    return before(x->data, y_end) && before(y->data, x_end);
-}
-
 // Operands the integer routine holds on the stack.
 constexpr int most_inner = 64;
 constexpr int most_columns = 64;
@@ -57,11 +44,18 @@ constexpr int most_right = 256;
 
 }  // namespace
 
+bool overlaps(const rmatrix* x, int x_rows, const rmatrix* y, int y_rows) {
+    const std::less<const double*> before;
+    const double* x_end = x->data + static_cast<std::ptrdiff_t>(x_rows) * x->width;
+    const double* y_end = y->data + static_cast<std::ptrdiff_t>(y_rows) * y->width;
+    return before(x->data, y_end) && before(y->data, x_end);
+}
+
 bool small_entries(const rmatrix* m, int rows, int columns) {
     for (int r = 0; r < rows; ++r) {
-        const double* x = entry(m, r, 0);
+        const double* x = at(m, r, 0);
         for (int j = 0; j < 2 * columns; j += 2)
-            if (!small_whole(x[j]) || !small_whole(x[j + 1]) || x[j + 1] == 0) return false;
+            if (!small_pair(x[j], x[j + 1])) return false;
     }
     return true;
 }
@@ -85,11 +79,11 @@ bool multiply(const rmatrix* a, const rmatrix* b, rmatrix* c, unsigned facts) {
     std::int64_t right_n[most_right], right_d[most_right];
     std::uint64_t right_nonzero[most_inner];
     for (int k = 0; k < inner; ++k) {
-        const double* x = entry(b, k, 0);
+        const double* x = at(b, k, 0);
         std::uint64_t mask = 0;
         for (int j = 0; j < columns; ++j) {
             const double n = x[2 * j], d = x[2 * j + 1];
-            if (!(facts & b_small) && (!small_whole(n) || !small_whole(d) || d == 0)) {
+            if (!(facts & b_small) && !small_pair(n, d)) {
                 multiply_general(a, b, c);
                 return false;
             }
@@ -105,7 +99,7 @@ bool multiply(const rmatrix* a, const rmatrix* b, rmatrix* c, unsigned facts) {
     for (int i = 0; i < rows; ++i) {
         for (int j = 0; j < columns; ++j) sum_n[j] = 0;
         for (int j = 0; j < columns; ++j) sum_d[j] = 1;
-        const double* left = entry(a, i, 0);
+        const double* left = at(a, i, 0);
         for (int k = 0; k < inner; ++k) {
             if (left[2 * k] == 0) continue;
             const std::int64_t ln = to_int(left[2 * k]), ld = to_int(left[2 * k + 1]);
