@@ -25,13 +25,11 @@ fraction walk(double n, double d) {
     return {n, d};
 }
 
-bool below_limit(double x) { return detail::small_whole(x); }
-
 }  // namespace
 
 fraction reducef(double n, double d) {
     if (n == d) return {1.0, 1.0};
-    if (below_limit(n) && below_limit(d)) {
+    if (detail::small_whole(n) && detail::small_whole(d)) {
         // Whole members: the walk divides out exactly the common factors made
         // of the table's primes, and stops at once on a zero member.
         if (n != 0 && d != 0) {
@@ -39,7 +37,7 @@ fraction reducef(double n, double d) {
             auto ad = static_cast<std::uint64_t>(std::fabs(d));
             std::uint64_t g = an == 1 || ad == 1 ? 1 : detail::gcd_euclid(an, ad);
             if (g > 1) {
-                auto s = static_cast<double>(detail::smooth_part(g));
+                auto s = static_cast<double>(detail::smooth(g));
                 n /= s;
                 d /= s;
             }
