@@ -9,17 +9,7 @@
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
-set(ratmat_installed_programs
-  flptz flptq flpsz flpsq flpdz flpdq flpkz flpkq flppz flppq
-  flprcpz flprcpq rcpprz rcpprq
-  nulaz nulaq nulsz nulsq nulnz nulnq nulmz nulmq)
-
-# Programs: each one only once its target exists.
-foreach(program IN LISTS ratmat_installed_programs)
-  if(TARGET ${program})
-    install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  endif()
-endforeach()
+install(TARGETS ${RATMAT_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # Library, headers and the exported target ratmat::ratmat.
 install(TARGETS ratmat EXPORT ratmatTargets
@@ -56,7 +46,7 @@ install(FILES ${config_dir}/ratmatConfig.cmake ${config_dir}/ratmatConfigVersion
 set(man_dir ${PROJECT_BINARY_DIR}/man)
 file(MAKE_DIRECTORY ${man_dir})
 set(man_links)
-foreach(program IN LISTS ratmat_installed_programs)
+foreach(program IN LISTS RATMAT_PROGRAMS)
   file(CREATE_LINK ratmat.1 ${man_dir}/${program}.1 SYMBOLIC)
   list(APPEND man_links ${man_dir}/${program}.1)
 endforeach()

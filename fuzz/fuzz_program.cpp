@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include <shell/program.hpp>
+#include <programs/catalog.hpp>
+#include <shell/run.hpp>
 
 #include "support.hpp"
 
-int program_main(int argc, char** argv);  // the shell's main, renamed
-
 namespace {
 
+const shell::program& program = programs::PROGRAM;
 constexpr std::string_view stop_prompt = "\n Press 'X' Return to stop\n";
 constexpr std::size_t input_cap = 240;  // each character passes a pause: enough for many cycles
 
@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::set_time(static_cast<long>(in.word(4)));
 
     // Up to four arguments of up to 23 characters, any bytes but NUL.
-    std::vector<std::string> words{shell::this_program.name};
+    std::vector<std::string> words{program.name};
     const int count = in.byte() % 5;
     for (int i = 0; i < count; ++i) {
         std::string w;
@@ -51,23 +51,44 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string_view input = in.rest();
     input = input.substr(0, std::min(input.size(), input_cap));
 
+    // Words that begin with "--" before a "--" of their own are options.
+    bool options = false;
+    for (std::size_t i = 1; i < words.size() && words[i] != "--"; ++i)
+        options = options || words[i].rfind("--", 0) == 0;
+
     int returned = -1;
     const fuzz::outcome run = fuzz::guarded(
-        [&] { returned = program_main(static_cast<int>(words.size()), argv.data()); },
+        [&] { returned = shell::run(program, static_cast<int>(words.size()), argv.data()); },
         {input, full});
     const int status = run.exited ? run.status : returned;
 
-    std::string what = std::string(shell::this_program.name);
+    std::string what = std::string(program.name);
     for (std::size_t i = 1; i < words.size(); ++i) what += " \"" + words[i] + "\"";
     what += full ? " >/dev/full" : "";
 
+    if (options && status == 2) {
+        // A usage error: its message and the hint on standard error, nothing else.
+        if (!run.out.empty()) fuzz::fault("%s wrote on standard output after a usage error", what.c_str());
+        if (!ends_with(run.err, " --help' for more information.\n"))
+            fuzz::fault("%s: usage error without its hint: \"%s\"", what.c_str(), run.err.c_str());
+        if (run.consumed != 0) fuzz::fault("%s read its input after a usage error", what.c_str());
+        return 0;
+    }
+    const bool told = run.out.rfind("Usage: ", 0) == 0 || run.out.rfind(std::string(program.name) + " (ratmat) ", 0) == 0;
+    if (options && told && !full) {
+        // --help or --version: status 0, no demonstration.
+        if (status != 0) fuzz::fault("%s ended with status %d after --help or --version", what.c_str(), status);
+        if (run.consumed != 0) fuzz::fault("%s read its input after --help or --version", what.c_str());
+        return 0;
+    }
     if (status != 0 && status != 1)
         fuzz::fault("%s ended with status %d", what.c_str(), status);
     if (run.consumed < 0 || static_cast<std::size_t>(run.consumed) > input.size())
         fuzz::fault("%s: the input position is %ld of %zu", what.c_str(), run.consumed, input.size());
 
     if (full) {
-        // Nothing could be written: the first pause ends the program.
+        // Nothing could be written: the first pause (or --help) ends the program.
+        if (options && status == 2) return 0;
         if (status != 1) fuzz::fault("%s ended with status %d", what.c_str(), status);
         const bool one_line = !run.err.empty() && run.err.find('\n') == run.err.size() - 1;
         if (!one_line) fuzz::fault("%s wrote \"%s\" on standard error, not one line", what.c_str(), run.err.c_str());

@@ -1,9 +1,8 @@
 // flpkq: transpose(kA) = k transpose(A), fraction entries.
 
-#include <programs/identities/identities.hpp>
-#include <shell/program.hpp>
+#include <programs/program.hpp>
 
-const shell::program shell::this_program{
+const shell::program programs::flpkq{
     .name = "flpkq",
     .demo = &identities::transpose_scalar,
     .size = &shell::square_2_4,
@@ -11,3 +10,7 @@ const shell::program shell::this_program{
     .k = {.numerator = 9, .denominator = 9},
     .display = ratmat::style::fraction,
 };
+
+#ifndef RATMAT_CATALOG
+int main(int argc, char** argv) { return shell::run(programs::flpkq, argc, argv); }
+#endif

@@ -1,9 +1,8 @@
 // flpkz: transpose(kA) = k transpose(A), whole-number entries.
 
-#include <programs/identities/identities.hpp>
-#include <shell/program.hpp>
+#include <programs/program.hpp>
 
-const shell::program shell::this_program{
+const shell::program programs::flpkz{
     .name = "flpkz",
     .demo = &identities::transpose_scalar,
     .size = &shell::square_2_4,
@@ -11,3 +10,7 @@ const shell::program shell::this_program{
     .k = {.numerator = 9, .denominator = 0},
     .display = ratmat::style::integer,
 };
+
+#ifndef RATMAT_CATALOG
+int main(int argc, char** argv) { return shell::run(programs::flpkz, argc, argv); }
+#endif

@@ -77,7 +77,7 @@ void perform(const run_state& s, const step& st) {
         ratmat::clearscreen();
         return;
     case verb::pause:
-        pause();
+        pause(s.p);
         return;
     case verb::kline:
         kline(s);
@@ -90,8 +90,8 @@ void perform(const run_state& s, const step& st) {
     if (st.shown != nil) print(s, st.shown);
 }
 
-[[noreturn]] void toolarge() {
-    std::fprintf(stderr, "%s: matrices exceed the demonstration's storage\n", this_program.name);
+[[noreturn]] void toolarge(const program& p) {
+    std::fprintf(stderr, "%s: matrices exceed the demonstration's storage\n", p.name);
     std::exit(1);
 }
 
@@ -101,12 +101,12 @@ void demo(const program& p, int rows, int columns) {
     const identity& id = *p.demo;
     double arena[capacity];
     ratmat::rmatrix m[max_matrices];
-    if (id.matrices > max_matrices) toolarge();
+    if (id.matrices > max_matrices) toolarge(p);
     int used = 0;
     for (slot i = 0; i < id.matrices; ++i) {
         const bool wide = i == id.work.augmented || i == id.work.work;
         const int width = 2 * (wide ? 2 * columns : columns);
-        if (used + rows * width > capacity) toolarge();
+        if (used + rows * width > capacity) toolarge(p);
         m[i] = {rows, width, arena + used};
         used += rows * width;
     }

@@ -81,7 +81,7 @@ int showhelp(const program& p) {
     t.put("\n").blanks(50).print();
     t.put("\n Press a key to continue").blanks(26).print();
     t.put("\n").blanks(50).print();
-    return pause();
+    return pause(p);
 }
 
 }  // namespace shell

@@ -1,7 +1,7 @@
 #pragma once
 // What one program is: its name, its identity, its size rule, the rule of its
-// random entries and its display style. Each program defines this_program;
-// the shell's main runs it.
+// random entries and its display style. Each program's main hands its own
+// description to shell::run.
 
 #include <ratmat/matrix.hpp>
 #include <shell/script.hpp>
@@ -29,6 +29,8 @@ struct sizerule {
     const char* shape_prefix;  // before each example's shape, e.g. "mA "
     example examples[4];
     bool spaced_note;  // an empty line before the distribution line
+    // The size arguments as --help names them.
+    const char* operands;  // "N", or "ROWS COLUMNS"
 };
 
 inline constexpr sizerule square_2_4{
@@ -36,24 +38,28 @@ inline constexpr sizerule square_2_4{
     .range = "2x2 ... 4x4.", .indent = 11, .shape_prefix = "mA ",
     .examples = {{"2", "2x2"}, {"3", "3x3"}, {"4", "4x4"}, {}},
     .spaced_note = false,
+    .operands = "N",
 };
 inline constexpr sizerule square_2_3{
     .dimensions = 1, .low = 2, .high = 3, .draw = 4, .plus = 0,
     .range = "2x2 ... 3x3.", .indent = 11, .shape_prefix = "mA ",
     .examples = {{"2", "2x2"}, {"3", "3x3"}, {}, {}},
     .spaced_note = false,
+    .operands = "N",
 };
 inline constexpr sizerule square_1_5{
     .dimensions = 1, .low = 1, .high = 5, .draw = 5, .plus = 1,
     .range = "1x1 ... 5x5.", .indent = 5, .shape_prefix = "",
     .examples = {{"2", "2x2"}, {"1", "1x1"}, {"4", "4x4"}, {"5", "5x5"}},
     .spaced_note = true,
+    .operands = "N",
 };
 inline constexpr sizerule rows_columns_1_5{
     .dimensions = 2, .low = 1, .high = 5, .draw = 5, .plus = 1,
     .range = "1x1 ... 5x5.", .indent = 5, .shape_prefix = "",
     .examples = {{"2 3", "2x3"}, {"1 5", "1x5"}, {"4 2", "4x2"}, {"5 5", "5x5"}},
     .spaced_note = true,
+    .operands = "ROWS COLUMNS",
 };
 
 // A bound of rndsigned that may depend on the order n of the matrices.
@@ -81,6 +87,7 @@ struct fill {
     bound numerator;
     bound denominator;
     zero_rule zero;
+    constexpr bool whole_numbers() const { return denominator.at(2) == 0; }
 };
 
 // The random scalar: numerator rndsigned(numerator) + 1, denominator
@@ -98,8 +105,5 @@ struct program {
     scalar k = {};  // only where the identity has a scalar
     ratmat::style display;
 };
-
-// Defined by each program.
-extern const program this_program;
 
 }  // namespace shell

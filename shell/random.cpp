@@ -4,6 +4,8 @@
 
 namespace shell {
 
+void seedrandom(std::uint32_t seed) { std::srand(seed); }
+
 int rndsigned(int n) {
     const int r = std::rand() % n;
     if (r == 0) return 0;

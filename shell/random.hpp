@@ -5,7 +5,12 @@
 #include <ratmat/matrix.hpp>
 #include <shell/program.hpp>
 
+#include <cstdint>
+
 namespace shell {
+
+// Seeds the generator behind rndsigned; a program seeds it once.
+void seedrandom(std::uint32_t seed);
 
 // rand() % n, returned as is when odd, negated when even.
 int rndsigned(int n);

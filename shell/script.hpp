@@ -72,6 +72,7 @@ struct heading {
 };
 
 struct identity {
+    const char* statement;         // the identity, as --help and the manual write it
     heading help;
     const char* sized;             // the size line before its range, e.g. "mA :"
     slot matrices;                 // how many matrices the description uses

@@ -52,6 +52,7 @@ constexpr shell::step steps[] = {
 }  // namespace
 
 const shell::identity inverse_product{
+    .statement = "invAB = invB invA",
     .help = {12, "invAB = invB invA", 17, 19},
     .sized = "mA :",
     .matrices = count,

@@ -44,6 +44,7 @@ constexpr shell::step steps[] = {
 }  // namespace
 
 const shell::identity inverse_transpose{
+    .statement = "Inverse(Transpose(m)) = Transpose(Inverse(m))",
     .help = {2, "Inverse(Transpose(m)) = Transpose(Inverse(m))", 45, 1},
     .sized = "mA :",
     .matrices = count,

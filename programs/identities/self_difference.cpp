@@ -23,6 +23,7 @@ constexpr shell::step steps[] = {
 }  // namespace
 
 const shell::identity self_difference{
+    .statement = "A - A = 0",
     .help = {12, "A - A = 0", 9, 27},
     .sized = "mA,         :",
     .matrices = count,

@@ -43,6 +43,7 @@ constexpr shell::step steps[] = {
 }  // namespace
 
 const shell::identity transpose_difference{
+    .statement = "transpose(A - B) = transpose(A) - transpose(B)",
     .help = {1, "transpose(A - B) = (transpose(A) - transpose(B))", 48, 0},
     .sized = "mA :",
     .matrices = count,

@@ -43,6 +43,7 @@ constexpr shell::step steps[] = {
 }  // namespace
 
 const shell::identity transpose_product{
+    .statement = "transpose(AB) = transpose(B) transpose(A)",
     .help = {2, "transpose(AB) = (transpose(B) * transpose(A))", 44, 2},
     .sized = "mA :",
     .matrices = count,

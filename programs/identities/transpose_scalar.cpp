@@ -33,6 +33,7 @@ constexpr shell::step steps[] = {
 }  // namespace
 
 const shell::identity transpose_scalar{
+    .statement = "transpose(kA) = k transpose(A)",
     .help = {10, "transpose(kA) - (k transpose(A))", 32, 6},
     .sized = "mA :",
     .matrices = count,

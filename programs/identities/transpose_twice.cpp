@@ -26,6 +26,7 @@ constexpr shell::step steps[] = {
 }  // namespace
 
 const shell::identity transpose_twice{
+    .statement = "m = transpose(transpose(m))",
     .help = {13, "m = transpose(transpose(m))", 27, 8},
     .sized = "mA :",
     .matrices = count,

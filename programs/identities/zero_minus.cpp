@@ -26,6 +26,7 @@ constexpr shell::step steps[] = {
 }  // namespace
 
 const shell::identity zero_minus{
+    .statement = "m0 - A = -A",
     .help = {12, "m0 - A = -A", 11, 25},
     .sized = "mA, m0      :",
     .matrices = count,

@@ -36,6 +36,7 @@ constexpr shell::step steps[] = {
 }  // namespace
 
 const shell::identity zero_product{
+    .statement = "Am0 = m0A = 0",
     .help = {12, "Am0 = m0A = 0", 13, 23},
     .sized = "mA, m0      :",
     .matrices = count,

@@ -36,6 +36,7 @@ constexpr shell::step steps[] = {
 }  // namespace
 
 const shell::identity zero_sum{
+    .statement = "A + m0 = m0 + A",
     .help = {12, "A + m0 = m0 + A", 15, 21},
     .sized = "mA, m0      :",
     .matrices = count,

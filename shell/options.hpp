@@ -1,0 +1,27 @@
+#pragma once
+// The command line: GNU-style long options around the size arguments.
+
+#include <cstdint>
+
+#include <shell/program.hpp>
+
+namespace shell {
+
+struct options {
+    enum class action { demonstrate, help, version, usage_error };
+    action what = action::demonstrate;
+    bool seeded = false;    // --seed N given: the generator starts from N, not the clock
+    std::uint32_t seed = 0;
+    int operands = 0;       // size arguments, moved to argv[1] .. argv[operands]
+};
+
+// Reads the options of argv, left to right, up to the first --help or
+// --version; a word that is not an option is a size argument, and every word
+// after "--" is one. Prints the message of a usage error on standard error.
+options parseoptions(const program& p, int argc, char** argv);
+
+// --help and --version, on standard output.
+void printusage(const program& p);
+void printversion(const program& p);
+
+}  // namespace shell
