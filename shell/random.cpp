@@ -2,12 +2,21 @@
 
 #include <cstdlib>
 
+#include <shell/generator.hpp>
+
 namespace shell {
 
-void seedrandom(std::uint32_t seed) { std::srand(seed); }
+namespace {
+
+// The one generator of the process; unseeded it runs as from seed 1.
+generator source;
+
+}  // namespace
+
+void seedrandom(std::uint32_t seed) { source.reseed(seed); }
 
 int rndsigned(int n) {
-    const int r = std::rand() % n;
+    const int r = source.next() % n;
     if (r == 0) return 0;
     // -(-1)^r r: odd remainders keep their sign, even ones lose it.
     return r % 2 == 1 ? r : -r;

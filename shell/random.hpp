@@ -12,7 +12,7 @@ namespace shell {
 // Seeds the generator behind rndsigned; a program seeds it once.
 void seedrandom(std::uint32_t seed);
 
-// rand() % n, returned as is when odd, negated when even.
+// The generator's next value % n, returned as is when odd, negated when even.
 int rndsigned(int n);
 
 // Fills m row by row, numerator before denominator, by the rule for order n.
