@@ -5,8 +5,10 @@ ARGS     ?=
 PREFIX   ?= /usr/local
 JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
+WINDOWS_BUILD ?= build-windows
 
 .PHONY: all configure build run test bench sanitize fuzz install uninstall package clean
+.PHONY: windows windows-test
 
 all: build
 
@@ -55,5 +57,23 @@ uninstall:
 package: build
 	cd $(BUILD) && cpack -G DEB
 
+# The programs for 64-bit Windows, cross-built with MinGW-w64 into
+# $(WINDOWS_BUILD)/bin/NAME.exe.
+windows:
+	cmake -S . -B $(WINDOWS_BUILD) --toolchain cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
+	  -DRATMAT_TESTS=OFF -DRATMAT_BENCH=OFF -DRATMAT_LINUX_BIN_DIR=$(CURDIR)/$(BUILD)/bin
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+
+# The Windows programs under Wine against the Linux ones in $(BUILD). Without
+# MinGW-w64 it is skipped, and fails when RATMAT_REQUIRE_ALL=1.
+windows-test: build
+	@if command -v x86_64-w64-mingw32-g++ >/dev/null 2>&1; then \
+	  $(MAKE) --no-print-directory windows && \
+	  ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -j $(JOBS); \
+	else \
+	  echo "SKIP: needs x86_64-w64-mingw32-g++ (Debian package g++-mingw-w64-x86-64)"; \
+	  test "$$RATMAT_REQUIRE_ALL" != 1; \
+	fi
+
 clean:
-	rm -rf $(BUILD) build-sanitize build-fuzz
+	rm -rf $(BUILD) build-sanitize build-fuzz $(WINDOWS_BUILD)
