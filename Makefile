@@ -8,7 +8,7 @@ CMAKE_FLAGS ?=
 WINDOWS_BUILD ?= build-windows
 
 .PHONY: all configure build run test bench sanitize fuzz install uninstall package clean
-.PHONY: windows windows-test
+.PHONY: windows windows-test windows-package
 
 all: build
 
@@ -74,6 +74,10 @@ windows-test: build
 	  echo "SKIP: needs x86_64-w64-mingw32-g++ (Debian package g++-mingw-w64-x86-64)"; \
 	  test "$$RATMAT_REQUIRE_ALL" != 1; \
 	fi
+
+# $(WINDOWS_BUILD)/ratmat-VERSION-win64.zip
+windows-package: windows
+	cd $(WINDOWS_BUILD) && cpack -G ZIP
 
 clean:
 	rm -rf $(BUILD) build-sanitize build-fuzz $(WINDOWS_BUILD)
