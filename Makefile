@@ -61,7 +61,7 @@ package: build
 # $(WINDOWS_BUILD)/bin/NAME.exe.
 windows:
 	cmake -S . -B $(WINDOWS_BUILD) --toolchain cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
-	  -DRATMAT_TESTS=OFF -DRATMAT_BENCH=OFF -DRATMAT_LINUX_BIN_DIR=$(CURDIR)/$(BUILD)/bin
+	  -DRATMAT_TESTS=OFF -DRATMAT_BENCH=OFF -DRATMAT_LINUX_BIN_DIR=$(abspath $(BUILD))/bin
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 
 # The Windows programs under Wine against the Linux ones in $(BUILD). Without

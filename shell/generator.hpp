@@ -16,7 +16,7 @@ public:
     // Starts the sequence of seed again; seed 0 gives the sequence of seed 1.
     void reseed(std::uint32_t seed);
 
-    // The next value, 0 to 2^31 - 1.
+    // The next value, 0 to 2^31 - 1: the top 31 bits of the next word.
     int next();
 
 private:
