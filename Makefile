@@ -6,7 +6,8 @@ PREFIX   ?= /usr/local
 JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all configure build run test bench sanitize fuzz install uninstall package clean
+.PHONY: all configure build run test bench sanitize fuzz install uninstall package clean \
+        web web-serve
 
 all: build
 
@@ -55,5 +56,19 @@ uninstall:
 package: build
 	cd $(BUILD) && cpack -G DEB
 
+# The web page, with emscripten: static files in $(WEB). Debian's emscripten
+# finds its JavaScript helpers in /usr/share/nodejs.
+WEB       ?= build-web
+WEB_BUILD ?= build-emscripten
+WEB_PORT  ?= 8000
+web: export NODE_PATH := /usr/share/nodejs$(if $(NODE_PATH),:$(NODE_PATH))
+web:
+	emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=MinSizeRel \
+	  -DRATMAT_TESTS=OFF -DRATMAT_BENCH=OFF -DRATMAT_WEB_DIR=$(abspath $(WEB))
+	cmake --build $(WEB_BUILD) -j $(JOBS) --target web
+
+web-serve: web
+	python3 -m http.server --bind 127.0.0.1 --directory $(WEB) $(WEB_PORT)
+
 clean:
-	rm -rf $(BUILD) build-sanitize build-fuzz
+	rm -rf $(BUILD) build-sanitize build-fuzz $(WEB) $(WEB_BUILD)
