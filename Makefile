@@ -7,7 +7,7 @@ JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
 .PHONY: all configure build run test bench sanitize fuzz install uninstall package clean \
-        web web-serve
+        web web-serve web-test
 
 all: build
 
@@ -69,6 +69,10 @@ web:
 
 web-serve: web
 	python3 -m http.server --bind 127.0.0.1 --directory $(WEB) $(WEB_PORT)
+
+# The page in headless Chromium against the console programs of $(BUILD).
+web-test: build
+	tests/web/run.sh $(CURDIR) $(BUILD)/bin $(abspath $(WEB)) $(abspath $(WEB_BUILD))
 
 clean:
 	rm -rf $(BUILD) build-sanitize build-fuzz $(WEB) $(WEB_BUILD)
