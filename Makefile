@@ -72,7 +72,7 @@ web-serve: web
 
 # The page in headless Chromium against the console programs of $(BUILD).
 web-test: build
-	tests/web/run.sh $(CURDIR) $(BUILD)/bin $(abspath $(WEB)) $(abspath $(WEB_BUILD))
+	tests/web/run.sh $(CURDIR) $(abspath $(BUILD))/bin $(abspath $(WEB)) $(abspath $(WEB_BUILD))
 
 clean:
 	rm -rf $(BUILD) build-sanitize build-fuzz $(WEB) $(WEB_BUILD)
