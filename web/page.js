@@ -4,8 +4,10 @@
 (function () {
   'use strict';
 
-  // What tests and screen readers read: everything written to standard
-  // output so far, what the run is doing, and its exit status once ended.
+  // The run as scripts see it: everything written to standard output and to
+  // standard error so far, what the run is doing ("idle", "running",
+  // "waiting" for a key, "ended"), its exit status once ended, and the
+  // programs as the page lists them.
   var api = window.ratmat = {
     output: '',
     errors: '',
@@ -146,6 +148,7 @@
         cell.textContent = p.statement;
       }
       var label = document.createElement('label');
+      label.title = p.whatis;
       var radio = document.createElement('input');
       radio.type = 'radio';
       radio.name = 'program';

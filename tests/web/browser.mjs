@@ -35,7 +35,8 @@ function difference(got, want) {
 }
 
 // What a console program reads for these keys: each Return ends a line,
-// Backspace takes back the last character of its line, Ctrl-D ends the input.
+// Backspace takes back the last character of its line, Ctrl-D hands over the
+// line without a newline, and on an empty line ends the input.
 function stdinOf(keys) {
   let text = '';
   let line = '';
@@ -46,17 +47,19 @@ function stdinOf(keys) {
     } else if (k === 'Backspace') {
       line = line.slice(0, -1);
     } else if (k === 'Ctrl-D') {
-      return { text: text + line, closed: true };
+      if (line === '') break;
+      text += line;
+      line = '';
     } else {
       line += k;
     }
   }
-  return { text: text + line, closed: false };
+  return text;
 }
 
 function native(name, seed, args, keys) {
   const r = spawnSync(join(bin, name), [`--seed=${seed}`, ...args], {
-    input: stdinOf(keys).text,
+    input: stdinOf(keys),
     encoding: 'latin1',
     timeout: 10000,
   });
