@@ -8,7 +8,7 @@ CMAKE_FLAGS ?=
 WINDOWS_BUILD ?= build-windows
 
 .PHONY: all configure build run test bench sanitize fuzz install uninstall package clean
-.PHONY: windows windows-test windows-package
+.PHONY: windows windows-test windows-package web web-serve web-test
 
 all: build
 
@@ -79,5 +79,23 @@ windows-test: build
 windows-package: windows
 	cd $(WINDOWS_BUILD) && cpack -G ZIP
 
+# The web page, with emscripten: static files in $(WEB). Debian's emscripten
+# finds its JavaScript helpers in /usr/share/nodejs.
+WEB       ?= build-web
+WEB_BUILD ?= build-emscripten
+WEB_PORT  ?= 8000
+web: export NODE_PATH := /usr/share/nodejs$(if $(NODE_PATH),:$(NODE_PATH))
+web:
+	emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=MinSizeRel \
+	  -DRATMAT_TESTS=OFF -DRATMAT_BENCH=OFF -DRATMAT_WEB_DIR=$(abspath $(WEB))
+	cmake --build $(WEB_BUILD) -j $(JOBS) --target web
+
+web-serve: web
+	python3 -m http.server --bind 127.0.0.1 --directory $(WEB) $(WEB_PORT)
+
+# The page in headless Chromium against the console programs of $(BUILD).
+web-test: build
+	tests/web/run.sh $(CURDIR) $(abspath $(BUILD))/bin $(abspath $(WEB)) $(abspath $(WEB_BUILD))
+
 clean:
-	rm -rf $(BUILD) build-sanitize build-fuzz $(WINDOWS_BUILD)
+	rm -rf $(BUILD) build-sanitize build-fuzz $(WINDOWS_BUILD) $(WEB) $(WEB_BUILD)

@@ -1,5 +1,7 @@
 #include <ratmat/transpose.hpp>
 
+#include <cstddef>
+
 #include <ratmat/failure.hpp>
 
 namespace ratmat {

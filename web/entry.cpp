@@ -1,0 +1,41 @@
+// The page's entry points: every program's description in one module, run
+// by name, and what the page lists about each.
+
+#include <cstring>
+
+#include <programs/catalog.hpp>
+#include <programs/identities/identities.hpp>
+#include <shell/run.hpp>
+
+namespace {
+
+constexpr int count = sizeof programs::all / sizeof programs::all[0];
+
+const shell::program* at(int i) { return i >= 0 && i < count ? programs::all[i] : nullptr; }
+
+}  // namespace
+
+extern "C" {
+
+int ratmat_programs() { return count; }
+
+const char* ratmat_name(int i) { return at(i) != nullptr ? at(i)->name : ""; }
+
+const char* ratmat_statement(int i) { return at(i) != nullptr ? at(i)->demo->statement : ""; }
+
+// 1 when the program's random entries are whole numbers, 0 for fractions.
+int ratmat_whole(int i) { return at(i) != nullptr && at(i)->entries.whole_numbers() ? 1 : 0; }
+
+// The size arguments as --help names them ("N", "ROWS COLUMNS") and their limits.
+const char* ratmat_operands(int i) { return at(i) != nullptr ? at(i)->size->operands : ""; }
+int ratmat_low(int i) { return at(i) != nullptr ? at(i)->size->low : 0; }
+int ratmat_high(int i) { return at(i) != nullptr ? at(i)->size->high : 0; }
+
+// shell::run of the program named argv[0]; -1 when there is none of that name.
+int ratmat_run(int argc, char** argv) {
+    for (const shell::program* p : programs::all)
+        if (std::strcmp(p->name, argv[0]) == 0) return shell::run(*p, argc, argv);
+    return -1;
+}
+
+}  // extern "C"
