@@ -10,16 +10,29 @@ CMAKE_FLAGS ?=
 
 all: build
 
+# Configures once; the build re-runs CMake itself when a CMakeLists.txt
+# changes. CMAKE_FLAGS, or make configure, configure again.
+ifeq ($(strip $(CMAKE_FLAGS)),)
+CONFIGURED := $(BUILD)/CMakeCache.txt
+else
+CONFIGURED := configure
+endif
+
 configure:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
 
-build: configure
+$(BUILD)/CMakeCache.txt:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+
+build: $(CONFIGURED)
 	cmake --build $(BUILD) -j $(JOBS)
 
-# Builds one program and starts it: make run PROGRAM=nulaz ARGS="2 3"
-run: configure
-	cmake --build $(BUILD) -j $(JOBS) --target $(PROGRAM)
-	$(BUILD)/bin/$(PROGRAM) $(ARGS)
+# Builds one program and starts it: make run PROGRAM=nulaz ARGS="2 3". The
+# build is quiet unless it fails; its log is $(BUILD)/run.log.
+run: $(CONFIGURED)
+	@cmake --build $(BUILD) -j $(JOBS) --target $(PROGRAM) >$(BUILD)/run.log 2>&1 || \
+	  { cat $(BUILD)/run.log; exit 1; }
+	@$(BUILD)/bin/$(PROGRAM) $(ARGS)
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
