@@ -51,19 +51,14 @@ fuzz:
 	cmake --build build-fuzz -j $(JOBS)
 	fuzz/run.sh build-fuzz/fuzz $(FUZZ_SECONDS)
 
-# install keeps its own list of what it put where (cpack and the install tests
-# rewrite install_manifest.txt); uninstall removes exactly those files, then
-# the folders they leave empty.
+# install notes every file it puts under PREFIX and every folder it creates
+# there (in $(BUILD)); uninstall removes exactly those, leaving the folders
+# that were there before.
 install: build
-	cmake --install $(BUILD) --prefix "$(PREFIX)"
-	cp $(BUILD)/install_manifest.txt $(BUILD)/installed_files.txt
+	tools/install-tree.sh install $(BUILD) "$(PREFIX)"
 
 uninstall:
-	@test -f $(BUILD)/installed_files.txt || { echo "nothing installed from $(BUILD)"; exit 1; }
-	xargs -r -d '\n' rm -f -- < $(BUILD)/installed_files.txt
-	xargs -r -d '\n' -n 1 dirname < $(BUILD)/installed_files.txt | sort -ru | \
-	  xargs -r -d '\n' rmdir --ignore-fail-on-non-empty -- 2>/dev/null || true
-	rm -f $(BUILD)/installed_files.txt
+	tools/install-tree.sh uninstall $(BUILD)
 
 package: build
 	cd $(BUILD) && cpack -G DEB
