@@ -93,15 +93,17 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "ratmat developers")
 set(CPACK_PACKAGE_CONTACT "${RATMAT_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
-  "matrix identities demonstrated on exact fractions")
+  "classroom demonstrations of matrix identities on exact fractions")
 set(CPACK_PACKAGE_DESCRIPTION
-  "Twenty-two small console programs that each demonstrate one identity of
-matrix algebra (transpose of a sum, difference, scalar multiple or product,
+  "Twenty-two small console programs for teaching matrix algebra. Each shows
+one identity (transpose of a sum, difference, scalar multiple or product,
 transpose twice, inverse of a transpose or of a product, and four identities
-of the zero matrix) on random matrices of whole numbers or fractions, every
-result computed exactly and shown in lowest terms. Also ships ratmat, the
-static C++ library of fractions and matrices the programs share, with its
-headers and a CMake package config.")
+of the zero matrix) screen by screen on random matrices of whole numbers or
+fractions. Every result is computed exactly, so both sides come out equal
+and their difference is a matrix of zeros. A seed option shows a prepared
+demonstration again.
+Also ships ratmat, the static C++ library of exact fractions and matrices
+that the programs share, with its headers and a CMake package config.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -38,14 +38,14 @@ fi
 stage=$(mktemp -d "${TMPDIR:-/tmp}/ratmat-stage.XXXXXX")
 trap 'rm -rf "$stage"' EXIT
 DESTDIR=$stage cmake --install "$build" --prefix "$prefix" >/dev/null
-new_files=$stage/files new_folders=$stage/folders
-(cd "$stage$prefix" && find . -mindepth 1 ! -type d) | sed "s|^\.|$prefix|" >"$new_files"
+under_prefix() { while IFS= read -r f; do echo "$prefix/${f#./}"; done; }
+(cd "$stage$prefix" && find . -mindepth 1 ! -type d) | under_prefix >"$stage/files"
 {
   dir=$prefix
   while [ ! -d "$dir" ]; do echo "$dir"; dir=$(dirname "$dir"); done
-  (cd "$stage$prefix" && find . -mindepth 1 -type d) | sed "s|^\.|$prefix|" |
+  (cd "$stage$prefix" && find . -mindepth 1 -type d) | under_prefix |
     while IFS= read -r d; do [ -d "$d" ] || echo "$d"; done
-} >"$new_folders"
+} >"$stage/folders"
 
 cmake --install "$build" --prefix "$prefix"
 mkdir -p "$record"
