@@ -12,16 +12,29 @@ WINDOWS_BUILD ?= build-windows
 
 all: build
 
+# Configures once; the build re-runs CMake itself when a CMakeLists.txt
+# changes. CMAKE_FLAGS, or make configure, configure again.
+ifeq ($(strip $(CMAKE_FLAGS)),)
+CONFIGURED := $(BUILD)/CMakeCache.txt
+else
+CONFIGURED := configure
+endif
+
 configure:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
 
-build: configure
+$(BUILD)/CMakeCache.txt:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+
+build: $(CONFIGURED)
 	cmake --build $(BUILD) -j $(JOBS)
 
-# Builds one program and starts it: make run PROGRAM=nulaz ARGS="2 3"
-run: configure
-	cmake --build $(BUILD) -j $(JOBS) --target $(PROGRAM)
-	$(BUILD)/bin/$(PROGRAM) $(ARGS)
+# Builds one program and starts it: make run PROGRAM=nulaz ARGS="2 3". The
+# build is quiet unless it fails; its log is $(BUILD)/run.log.
+run: $(CONFIGURED)
+	@cmake --build $(BUILD) -j $(JOBS) --target $(PROGRAM) >$(BUILD)/run.log 2>&1 || \
+	  { cat $(BUILD)/run.log; exit 1; }
+	@$(BUILD)/bin/$(PROGRAM) $(ARGS)
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
@@ -40,19 +53,14 @@ fuzz:
 	cmake --build build-fuzz -j $(JOBS)
 	fuzz/run.sh build-fuzz/fuzz $(FUZZ_SECONDS)
 
-# install keeps its own list of what it put where (cpack and the install tests
-# rewrite install_manifest.txt); uninstall removes exactly those files, then
-# the folders they leave empty.
+# install notes every file it puts under PREFIX and every folder it creates
+# there (in $(BUILD)); uninstall removes exactly those, leaving the folders
+# that were there before.
 install: build
-	cmake --install $(BUILD) --prefix "$(PREFIX)"
-	cp $(BUILD)/install_manifest.txt $(BUILD)/installed_files.txt
+	tools/install-tree.sh install $(BUILD) "$(PREFIX)"
 
 uninstall:
-	@test -f $(BUILD)/installed_files.txt || { echo "nothing installed from $(BUILD)"; exit 1; }
-	xargs -r -d '\n' rm -f -- < $(BUILD)/installed_files.txt
-	xargs -r -d '\n' -n 1 dirname < $(BUILD)/installed_files.txt | sort -ru | \
-	  xargs -r -d '\n' rmdir --ignore-fail-on-non-empty -- 2>/dev/null || true
-	rm -f $(BUILD)/installed_files.txt
+	tools/install-tree.sh uninstall $(BUILD)
 
 package: build
 	cd $(BUILD) && cpack -G DEB

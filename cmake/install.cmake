@@ -4,7 +4,8 @@
 #   <prefix>/lib/libratmat.a        the library
 #   <prefix>/include/ratmat/        its headers
 #   <prefix>/lib/cmake/ratmat/      ratmatConfig.cmake, ratmatConfigVersion.cmake
-#   <prefix>/share/man/man1/        ratmat.1 and one link to it per program
+#   <prefix>/share/man/man1/        one page per program, NAME.1.gz
+#   <prefix>/share/doc/ratmat/      copyright and changelog.gz
 
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
@@ -42,37 +43,71 @@ write_basic_package_version_file(${config_dir}/ratmatConfigVersion.cmake
 install(FILES ${config_dir}/ratmatConfig.cmake ${config_dir}/ratmatConfigVersion.cmake
   DESTINATION ${RATMAT_CMAKE_DIR})
 
-# Manual: one page, and every program's name as a link to it.
-set(man_dir ${PROJECT_BINARY_DIR}/man)
-file(MAKE_DIRECTORY ${man_dir})
-set(man_links)
-foreach(program IN LISTS RATMAT_PROGRAMS)
-  file(CREATE_LINK ratmat.1 ${man_dir}/${program}.1 SYMBOLIC)
-  list(APPEND man_links ${man_dir}/${program}.1)
-endforeach()
-install(FILES ${PROJECT_SOURCE_DIR}/man/ratmat.1 ${man_links}
-  DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# Manual: one page per program.
+include(${PROJECT_SOURCE_DIR}/man/pages.cmake)
+ratmat_manual_pages(man_pages)
+install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# The copyright notice in Debian's machine-readable form, made from LICENSE,
+# and the changelog, compressed as Debian has it.
+set(RATMAT_MAINTAINER "ratmat developers <ratmat@example.org>" CACHE STRING
+  "Maintainer of the Debian package and signer of its changelog: name <address> (the default is a placeholder in a domain reserved for examples)")
+set(doc_dir ${PROJECT_BINARY_DIR}/doc)
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE license)
+string(REGEX MATCH "Copyright \\(c\\) ([^\n]*)" holder "${license}")
+set(holder "${CMAKE_MATCH_1}")
+string(REGEX REPLACE "^.*\n\n(Permission)" "\\1" terms "${license}")
+string(STRIP "${terms}" terms)
+string(REGEX REPLACE "\n\n" "\n.\n" terms "${terms}")
+string(REGEX REPLACE "\n" "\n " terms "${terms}")
+file(CONFIGURE OUTPUT ${doc_dir}/copyright CONTENT "\
+Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
+Upstream-Name: ratmat
+Upstream-Contact: ${RATMAT_MAINTAINER}
+
+Files: *
+Copyright: ${holder}
+License: Expat
+
+License: Expat
+ ${terms}
+" @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog.in ${doc_dir}/changelog @ONLY)
+set(doc_files ${doc_dir}/copyright)
+if(RATMAT_GZIP)
+  add_custom_command(OUTPUT ${doc_dir}/changelog.gz
+    COMMAND ${RATMAT_GZIP} -9 -n -c ${doc_dir}/changelog > ${doc_dir}/changelog.gz
+    DEPENDS ${doc_dir}/changelog
+    VERBATIM)
+  add_custom_target(changelog ALL DEPENDS ${doc_dir}/changelog.gz)
+  list(APPEND doc_files ${doc_dir}/changelog.gz)
+else()
+  list(APPEND doc_files ${doc_dir}/changelog)
+endif()
+install(FILES ${doc_files} DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/ratmat)
 
 # Debian package: make package, or cpack -G DEB in the build folder.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ratmat)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "ratmat developers")
-set(CPACK_PACKAGE_CONTACT "ratmat developers <ratmat@localhost>")
+set(CPACK_PACKAGE_CONTACT "${RATMAT_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
-  "matrix identities demonstrated on exact fractions")
+  "classroom demonstrations of matrix identities on exact fractions")
 set(CPACK_PACKAGE_DESCRIPTION
-  "Twenty-two small console programs that each demonstrate one identity of
-matrix algebra (transpose of a sum, difference, scalar multiple or product,
+  "Twenty-two small console programs for teaching matrix algebra. Each shows
+one identity (transpose of a sum, difference, scalar multiple or product,
 transpose twice, inverse of a transpose or of a product, and four identities
-of the zero matrix) on random matrices of whole numbers or fractions, every
-result computed exactly and shown in lowest terms. Also ships ratmat, the
-static C++ library of fractions and matrices the programs share, with its
-headers and a CMake package config.")
+of the zero matrix) screen by screen on random matrices of whole numbers or
+fractions. Every result is computed exactly, so both sides come out equal
+and their difference is a matrix of zeros. A seed option shows a prepared
+demonstration again.
+Also ships ratmat, the static C++ library of exact fractions and matrices
+that the programs share, with its headers and a CMake package config.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "ratmat developers <ratmat@localhost>")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${RATMAT_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION math)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -19,6 +19,8 @@ set -uo pipefail
 valgrind=$1
 program=$2
 shim=$3
+. "$(dirname "$0")/../support/need.sh"
+need "$valgrind" valgrind
 name=$(basename "$program")
 case $name in
     rcpprq) size=(3) ;;

@@ -2,6 +2,7 @@
 // stop prompt, end of input, and the seeding.
 
 #include <algorithm>
+#include <cctype>
 #include <set>
 
 #include "common.hpp"
@@ -155,6 +156,20 @@ void PrintTo(const SizeCase& c, std::ostream* os) {
     for (const auto& a : c.args) *os << " \"" << a << '"';
 }
 
+// The program and its arguments as a test name: flpsz_minus3, nulaz_2_blank.
+std::string size_case_name(const ::testing::TestParamInfo<SizeCase>& info) {
+    std::string s(info.param.name);
+    if (info.param.args.empty()) s += "_none";
+    for (const auto& a : info.param.args) {
+        s += a.empty() ? "_empty" : "_";
+        for (char c : a) {
+            if (std::isalnum(static_cast<unsigned char>(c))) s += c;
+            else s += c == '-' ? "minus" : c == '+' ? "plus" : c == ' ' ? "blank" : "x";
+        }
+    }
+    return s;
+}
+
 class SizeRules : public ::testing::TestWithParam<SizeCase> {};
 
 TEST_P(SizeRules, GiveTheDimensionsOfEveryCycle) {
@@ -205,7 +220,8 @@ INSTANTIATE_TEST_SUITE_P(
         SizeCase{"nulaz", {"2", "3"}, Dims{2, 3}}, SizeCase{"nulaz", {"9", "-1"}, Dims{5, 1}},
         SizeCase{"nulsq", {"1", "5"}, Dims{1, 5}}, SizeCase{"nulnz", {big, minus_big}, Dims{5, 1}},
         SizeCase{"nulaz", {"2", "0"}, {}}, SizeCase{"nulaz", {"x", "3"}, {}},
-        SizeCase{"nulaz", {"2"}, {}}, SizeCase{"nulaz", {"2", "3", "4"}, {}}));
+        SizeCase{"nulaz", {"2"}, {}}, SizeCase{"nulaz", {"2", "3", "4"}, {}}),
+    size_case_name);
 
 // Drawn sizes over many cycles: exactly those of the generator's sequence,
 // every possible size met, and never 5.

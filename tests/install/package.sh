@@ -1,13 +1,19 @@
 #!/usr/bin/env bash
 # Builds the Debian package into a fresh folder, unpacks it, runs a program
-# from it and checks the control fields against what the programs link.
-# usage: package.sh BUILD_DIR VERSION
+# from it and checks the control fields against what the programs link; or,
+# with lintian as the third argument, builds it and runs lintian on it,
+# which must report neither errors nor warnings.
+# usage: package.sh BUILD_DIR VERSION [lintian]
 set -euo pipefail
-build=$1 version=$2
+build=$1 version=$2 mode=${3:-}
+. "$(dirname "$0")/../support/need.sh"
 
-for tool in cpack dpkg dpkg-deb dpkg-shlibdeps ldd readelf; do
+for tool in cpack ldd readelf; do
   command -v "$tool" >/dev/null || { echo "$tool is required"; exit 1; }
 done
+need dpkg-deb dpkg
+need dpkg-shlibdeps dpkg-dev
+[ "$mode" != lintian ] || need lintian lintian
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/ratmat-package.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -19,6 +25,16 @@ if [ ${#debs[@]} != 1 ] || [ ! -f "${debs[0]}" ]; then
   echo "expected one .deb:"; ls -l "$work/out"; exit 1
 fi
 deb=${debs[0]}
+
+if [ "$mode" = lintian ]; then
+  # Errors and warnings fail; information tags are shown.
+  report=$(lintian --fail-on error,warning "$deb" 2>&1) && status=0 || status=$?
+  report=$(grep -v 'running with root privileges' <<<"$report" || true)
+  [ -z "$report" ] || echo "$report"
+  [ "$status" = 0 ] || { echo "lintian: status $status"; exit 1; }
+  echo "lintian: $(basename "$deb") has no errors and no warnings"
+  exit 0
+fi
 
 field() { dpkg-deb -f "$deb" "$1"; }
 failed=0
@@ -36,8 +52,14 @@ done
 root=$work/root
 dpkg-deb -x "$deb" "$root"
 for f in usr/bin/flpsz usr/bin/nulsz usr/include/ratmat/ratmat.hpp \
-         usr/share/man/man1/ratmat.1 usr/share/man/man1/flpsz.1; do
-  [ -e "$root/$f" ] || { echo "not in the package: $f"; failed=1; }
+         usr/share/man/man1/flpsz.1.gz usr/share/man/man1/nulsz.1.gz \
+         usr/share/doc/ratmat/copyright usr/share/doc/ratmat/changelog.gz; do
+  [ -f "$root/$f" ] || { echo "not in the package: $f"; failed=1; }
+done
+expect Section math
+expect Priority optional
+for p in "$root"/usr/bin/*; do
+  ! readelf -S "$p" | grep -qF .symtab || { echo "$p is not stripped"; failed=1; }
 done
 [ -n "$(find "$root/usr" -path '*/cmake/ratmat/ratmatConfig.cmake')" ] ||
   { echo "not in the package: the CMake package config"; failed=1; }

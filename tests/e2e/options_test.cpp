@@ -1,0 +1,198 @@
+// The options around the size arguments: --help, --version, --seed, usage
+// errors and "--".
+
+#include <string>
+
+#include "common.hpp"
+
+namespace e2e {
+namespace {
+
+std::vector<std::string> names() {
+    std::vector<std::string> v;
+    for (const auto& p : programs()) v.emplace_back(p.name);
+    return v;
+}
+
+std::string test_name(const ::testing::TestParamInfo<std::string>& info) { return info.param; }
+
+std::string_view statement(Identity id) {
+    switch (id) {
+    case Identity::twice: return "m = transpose(transpose(m))";
+    case Identity::sum: return "transpose(A + B) = transpose(A) + transpose(B)";
+    case Identity::difference: return "transpose(A - B) = transpose(A) - transpose(B)";
+    case Identity::scalar: return "transpose(kA) = k transpose(A)";
+    case Identity::product: return "transpose(AB) = transpose(B) transpose(A)";
+    case Identity::inverse_transpose: return "Inverse(Transpose(m)) = Transpose(Inverse(m))";
+    case Identity::inverse_product: return "invAB = invB invA";
+    case Identity::zero_sum: return "A + m0 = m0 + A";
+    case Identity::zero_self: return "A - A = 0";
+    case Identity::zero_negation: return "m0 - A = -A";
+    case Identity::zero_product: return "Am0 = m0A = 0";
+    }
+    return "";
+}
+
+bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+
+// ---------------------------------------------------------------- --help, --version
+
+class InformationOptions : public ::testing::TestWithParam<std::string> {};
+
+// Usage on standard output, no help screen, no demonstration, nothing read:
+// the input would have run one demonstration.
+TEST_P(InformationOptions, PrintAndEndWithoutADemonstration) {
+    const Program& p = program(GetParam());
+    const std::string name(p.name);
+    const std::string input = returns(p);
+    const bool square = p.rule != SizeRule::rows_cols_1_5;
+
+    Result help = run(name, {"--help"}, input, 5);
+    EXPECT_EQ(help.status, 0) << describe(help);
+    EXPECT_EQ(help.err, "");
+    EXPECT_TRUE(help.out.starts_with("Usage: " + name + " [OPTION]... [" + (square ? "N" : "ROWS COLUMNS") + "]\n"))
+        << help.out;
+    EXPECT_TRUE(contains(help.out, statement(p.identity))) << help.out;
+    EXPECT_TRUE(contains(help.out, p.fraction_entries ? "fractions" : "whole numbers")) << help.out;
+    EXPECT_TRUE(contains(help.out, std::to_string(p.minimum()) + " to " + std::to_string(p.maximum())))
+        << help.out;
+    for (std::string_view part : {"--seed=N", "--help", "--version", "Return passes each pause",
+                                  "\"Press 'X' Return to stop\""})
+        EXPECT_TRUE(contains(help.out, part)) << part << " missing from\n" << help.out;
+    EXPECT_FALSE(contains(help.out, "Press a key to continue")) << "help screen shown";
+    EXPECT_FALSE(contains(help.out, "\n\n\n")) << "screen cleared";
+    // Anywhere among the arguments, after a size too.
+    EXPECT_EQ(run(name, {"3", "--help"}, input, 5).out, help.out);
+
+    Result version = run(name, {"--version"}, input, 5);
+    EXPECT_EQ(version.status, 0) << describe(version);
+    EXPECT_EQ(version.err, "");
+    EXPECT_EQ(version.out, name + " (ratmat) " RATMAT_VERSION "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, InformationOptions, ::testing::ValuesIn(names()), test_name);
+
+// ---------------------------------------------------------------- --seed
+
+// --seed N is the run that the clock's value N starts, whatever the clock
+// says now, over two demonstrations: the second goes on from the same
+// generator. The two forms and any place among the arguments agree.
+TEST(SeedOption, StartsTheRunOfThatCalendarTime) {
+    struct Case {
+        std::string_view name;
+        std::vector<std::string> sizes;
+    };
+    const Case cases[] = {{"flpsz", {"3"}}, {"flpkq", {}}, {"rcpprq", {}}, {"nulaz", {"2", "3"}}};
+    for (const Case& c : cases) {
+        const std::string input = returns(program(c.name), 2);
+        std::string previous;
+        for (long seed : {0L, 977L, 4294967295L}) {
+            const std::string n = std::to_string(seed);
+            SCOPED_TRACE(std::string(c.name) + " --seed " + n);
+            const Result clock = run(c.name, c.sizes, input, seed);
+            ASSERT_FALSE(clock.timed_out) << describe(clock);
+            EXPECT_NE(clock.out, previous) << "two seeds gave one transcript";
+            previous = clock.out;
+
+            std::vector<std::vector<std::string>> forms{{"--seed", n}, {"--seed=" + n}};
+            std::vector<std::string> after = c.sizes;
+            after.insert(after.end(), {"--seed", n});
+            for (auto& form : forms) form.insert(form.end(), c.sizes.begin(), c.sizes.end());
+            forms.push_back(after);
+            for (const auto& args : forms) {
+                for (long now : {seed + 1, 1700000000L}) {
+                    const Result seeded = run(c.name, args, input, now);
+                    EXPECT_EQ(seeded.status, clock.status) << describe(seeded);
+                    EXPECT_TRUE(same_bytes(clock.out, seeded.out)) << args[0];
+                }
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------- usage errors
+
+struct UsageCase {
+    std::string label;
+    std::vector<std::string> args;
+    std::string message;  // the first line after "NAME: "
+};
+
+std::vector<UsageCase> usage_cases() {
+    std::vector<UsageCase> v{
+        {"unknown", {"--frob"}, "unrecognized option '--frob'"},
+        {"unknown_with_value", {"--frob=1"}, "unrecognized option '--frob=1'"},
+        {"unknown_after_size", {"3", "--frob"}, "unrecognized option '--frob'"},
+        {"unknown_before_help", {"--frob", "--help"}, "unrecognized option '--frob'"},
+        {"prefix_of_help", {"--he"}, "unrecognized option '--he'"},
+        {"help_with_value", {"--help=1"}, "option '--help' doesn't allow an argument"},
+        {"version_with_value", {"--version=2"}, "option '--version' doesn't allow an argument"},
+        {"seed_without_value", {"--seed"}, "option '--seed' requires an argument"},
+        {"seed_then_unknown", {"--seed", "5", "--frob"}, "unrecognized option '--frob'"},
+    };
+    const std::pair<std::string, std::string> bad_seeds[] = {
+        {"empty", ""}, {"negative", "-1"}, {"above_32_bits", "4294967296"},
+        {"far_above", "99999999999999999999999"}, {"trailing_letters", "12x"},
+        {"leading_blank", " 5"}, {"plus_sign", "+5"}, {"hexadecimal", "0x10"},
+    };
+    for (const auto& [label, seed] : bad_seeds) {
+        const std::string message = "invalid seed '" + seed + "' (a whole number from 0 to 4294967295)";
+        v.push_back({"seed_" + label, {"--seed", seed, "3"}, message});
+        v.push_back({"seed_equals_" + label, {"--seed=" + seed, "3"}, message});
+    }
+    return v;
+}
+
+class UsageErrors : public ::testing::TestWithParam<UsageCase> {};
+
+// Two lines on standard error, nothing on standard output, status 2, before
+// anything is shown or read.
+TEST_P(UsageErrors, EndWithStatusTwoAndTwoLines) {
+    const UsageCase& c = GetParam();
+    for (std::string_view name : {"flpsz", "nulaq"}) {
+        const std::string n(name);
+        const Result r = run(name, c.args, returns(program(name)), 3);
+        EXPECT_EQ(r.status, 2) << name << ": " << describe(r);
+        EXPECT_EQ(r.out, "") << name;
+        EXPECT_EQ(r.err, n + ": " + c.message + "\nTry '" + n + " --help' for more information.\n");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, UsageErrors, ::testing::ValuesIn(usage_cases()),
+                         [](const auto& info) { return info.param.label; });
+
+// ---------------------------------------------------------------- "--"
+
+// After "--" every word is a size argument, whatever it looks like; "--"
+// itself is none.
+TEST(EndOfOptions, LeavesEveryLaterWordASizeArgument) {
+    struct Case {
+        std::string_view name;
+        std::vector<std::string> args;
+        std::vector<std::string> same_as;  // the run these arguments must give
+    };
+    const Case cases[] = {
+        {"flpsz", {"--", "3"}, {"3"}},
+        {"flpsz", {"--", "--seed"}, {"abc"}},  // a word that is no number
+        {"flpsz", {"--", "--help"}, {"abc"}},
+        {"flpsz", {"--", "--", "4"}, {"abc", "4"}},  // the second "--" is a word
+        {"flpsz", {"--"}, {}},
+        {"flpsz", {"-3"}, {"2"}},  // one dash: a size
+        {"nulaz", {"2", "--", "3"}, {"2", "3"}},
+        {"nulaz", {"--seed", "8", "--", "-1", "9"}, {"-1", "9"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + ::testing::PrintToString(c.args));
+        const std::string input = returns(program(c.name), 2);
+        const bool seeded = c.args[0] == "--seed";
+        const Result expected = run(c.name, c.same_as, input, seeded ? 8 : 21);
+        const Result r = run(c.name, c.args, input, 21);
+        ASSERT_EQ(expected.status, 0) << describe(expected);
+        EXPECT_EQ(r.status, 0) << describe(r);
+        EXPECT_EQ(r.err, "");
+        EXPECT_TRUE(same_bytes(expected.out, r.out));
+    }
+}
+
+}  // namespace
+}  // namespace e2e
