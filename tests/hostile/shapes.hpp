@@ -1,0 +1,33 @@
+#pragma once
+// What the hostile tests read out of a transcript, and the runner's names in
+// their own namespace.
+
+#include <runner.hpp>
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+namespace hostile {
+
+using runner::launch;
+using runner::output;
+using runner::result;
+using runner::run;
+using namespace std::chrono_literals;
+
+// The stop prompt that follows every demonstration.
+inline constexpr std::string_view stop_prompt = "\n Press 'X' Return to stop\n";
+
+std::size_t count(std::string_view text, std::string_view what);
+
+// The rows and columns of the first matrix shown in each demonstration of a
+// transcript (cut at the stop prompts).
+struct shape {
+    int rows = 0;
+    int columns = 0;
+    friend bool operator==(const shape&, const shape&) = default;
+};
+std::vector<shape> shown_sizes(std::string_view transcript);
+
+}  // namespace hostile
