@@ -318,18 +318,26 @@ const Screens inverse_product = {
      spaced(38, "invAB - (invB invA) :", "D")},
 };
 
-const Screens zero_sum = {
-    {{"A", Op::input_a}, {"m0", Op::zero}, {"S1", Op::add, "A", "m0"}, {"S2", Op::add, "m0", "A"},
-     {"D", Op::sub, "S1", "S2"}},
-    {clear,
-     show(55, "A :", "A"), show(54, "m0 :", "m0"),
-     pause, clear,
-     show(55, "A :", "A"), show(54, "m0 :", "m0"), show(52, "A+m0 :\n", "S1"),
-     pause, clear,
-     show(54, "m0 :", "m0"), show(55, "A :", "A"), show(52, "m0+A :\n", "S2"),
-     pause, clear,
-     show(52, "A+m0 :\n", "S1"), show(52, "m0+A :\n", "S2"), show(41, "(A+m0) - (m0+A) :\n", "D")},
-};
+// The sum and the product with m0 share their screens but for the operation,
+// the labels and the blanks of the first two results.
+Screens with_zero(Op op, int blanks, std::string_view am0, std::string_view m0a, int d_blanks,
+                  std::string_view d) {
+    return {
+        {{"A", Op::input_a}, {"m0", Op::zero}, {"R1", op, "A", "m0"}, {"R2", op, "m0", "A"},
+         {"D", Op::sub, "R1", "R2"}},
+        {clear,
+         show(55, "A :", "A"), show(54, "m0 :", "m0"),
+         pause, clear,
+         show(55, "A :", "A"), show(54, "m0 :", "m0"), show(blanks, am0, "R1"),
+         pause, clear,
+         show(54, "m0 :", "m0"), show(55, "A :", "A"), show(blanks, m0a, "R2"),
+         pause, clear,
+         show(52, am0, "R1"), show(52, m0a, "R2"), show(d_blanks, d, "D")},
+    };
+}
+
+const Screens zero_sum = with_zero(Op::add, 52, "A+m0 :\n", "m0+A :\n", 41, "(A+m0) - (m0+A) :\n");
+const Screens zero_product = with_zero(Op::mul, 53, "Am0 :\n", "m0A :\n", 42, "(Am0) - (m0A) :\n");
 
 const Screens zero_self = {
     {{"A", Op::input_a}, {"D", Op::sub, "A", "A"}},
@@ -345,19 +353,6 @@ const Screens zero_negation = {
      show(55, "A :", "A"), show(54, "m0 :", "m0"),
      pause, clear,
      show(54, "m0 :", "m0"), show(55, "A :", "A"), show(47, "m0-A = -A :\n", "N")},
-};
-
-const Screens zero_product = {
-    {{"A", Op::input_a}, {"m0", Op::zero}, {"P1", Op::mul, "A", "m0"}, {"P2", Op::mul, "m0", "A"},
-     {"D", Op::sub, "P1", "P2"}},
-    {clear,
-     show(55, "A :", "A"), show(54, "m0 :", "m0"),
-     pause, clear,
-     show(55, "A :", "A"), show(54, "m0 :", "m0"), show(53, "Am0 :\n", "P1"),
-     pause, clear,
-     show(54, "m0 :", "m0"), show(55, "A :", "A"), show(53, "m0A :\n", "P2"),
-     pause, clear,
-     show(52, "Am0 :\n", "P1"), show(52, "m0A :\n", "P2"), show(42, "(Am0) - (m0A) :\n", "D")},
 };
 
 const Screens& screens_of(Identity id) {
