@@ -16,9 +16,6 @@
 namespace hostile {
 namespace {
 
-constexpr std::string_view pivot_stop =
-    "\n The value of pivot is 0. \n You must use another method.\n\n Press a key to continue \n";
-
 // A program with a fixed size, and the pauses of one of its demonstrations.
 struct kind {
     const char* program;

@@ -2,6 +2,7 @@
 // What the hostile tests read out of a transcript, and the runner's names in
 // their own namespace.
 
+#include <oracle/texts.hpp>
 #include <runner.hpp>
 
 #include <cstddef>
@@ -16,8 +17,8 @@ using runner::result;
 using runner::run;
 using namespace std::chrono_literals;
 
-// The stop prompt that follows every demonstration.
-inline constexpr std::string_view stop_prompt = "\n Press 'X' Return to stop\n";
+using oracle::pivot_stop;
+using oracle::stop_prompt;
 
 std::size_t count(std::string_view text, std::string_view what);
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <oracle/texts.hpp>
 #include <runner.hpp>
 
 #include <string>
@@ -14,7 +15,7 @@ namespace {
 using namespace std::chrono_literals;
 
 const std::string press = "\n Press a key to continue";
-const std::string pivot = "\n The value of pivot is 0. \n You must use another method.\n\n Press a key to continue \n";
+const std::string pivot = oracle::pivot_stop;
 const std::string too_large = "\n ratmat error - value too large for exact arithmetic" + press;
 
 struct failure_case {
