@@ -11,12 +11,13 @@
 #include <string>
 
 #include <oracle/exact.hpp>
+#include <oracle/rational.hpp>
 
 #include "arith.hpp"
 
 namespace {
 
-using qmatrix = std::vector<std::vector<mpq_class>>;
+using qmatrix = oracle::Q;
 
 enum class stop { none, pivot, too_large };
 
@@ -39,8 +40,7 @@ struct model {
             inverse.assign(static_cast<std::size_t>(x.rows), std::vector<mpq_class>(static_cast<std::size_t>(x.rows)));
             for (int r = 0; r < x.rows; ++r)
                 for (int c = 0; c < x.rows; ++c) {
-                    const oracle::Frac& f = inv.at(r, c);
-                    inverse[r][c] = fuzz::value(oracle::to_double(f.n), oracle::to_double(f.d));
+                    inverse[r][c] = oracle::rational(inv.at(r, c));
                 }
         } catch (const oracle::ZeroPivot& p) {
             why = stop::pivot;
@@ -50,38 +50,6 @@ struct model {
         }
     }
 };
-
-// The determinant by elimination with row exchanges.
-mpq_class determinant(qmatrix m) {
-    const std::size_t n = m.size();
-    mpq_class det = 1;
-    for (std::size_t c = 0; c < n; ++c) {
-        std::size_t r = c;
-        while (r < n && m[r][c] == 0) ++r;
-        if (r == n) return 0;
-        if (r != c) {
-            std::swap(m[r], m[c]);
-            det = -det;
-        }
-        det *= m[c][c];
-        for (std::size_t k = c + 1; k < n; ++k) {
-            const mpq_class f = m[k][c] / m[c][c];
-            for (std::size_t j = c; j < n; ++j) m[k][j] -= f * m[c][j];
-        }
-    }
-    return det;
-}
-
-// The order of the first singular leading block, if there is one.
-std::optional<std::size_t> first_singular_block(const qmatrix& x) {
-    for (std::size_t k = 1; k <= x.size(); ++k) {
-        qmatrix block(k, std::vector<mpq_class>(k));
-        for (std::size_t i = 0; i < k; ++i)
-            for (std::size_t j = 0; j < k; ++j) block[i][j] = x[i][j];
-        if (determinant(block) == 0) return k;
-    }
-    return std::nullopt;
-}
 
 }  // namespace
 
@@ -126,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const model m(x);
     const qmatrix& inverse = m.inverse;
-    const std::optional<std::size_t> singular = first_singular_block(exact);
+    const std::optional<std::size_t> singular = oracle::first_singular_block(exact);
     if (m.why == stop::pivot && singular != m.pivot_column + 1)
         fuzz::fault("%s: the model stops at the pivot of column %zu, but the first singular leading block "
                     "has order %zu", what.c_str(), m.pivot_column, singular.value_or(0));
@@ -169,12 +137,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 fuzz::fault("%s: entry (%d, %d) is %s, the exact inverse has %s", what.c_str(), r, c,
                             fuzz::show(e.numerator, e.denominator).c_str(), inverse[r][c].get_str().c_str());
         }
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j) {
-            mpq_class s = 0;
-            for (int k = 0; k < n; ++k) s += exact[i][k] * got[k][j];
-            if (s != (i == j ? 1 : 0))
-                fuzz::fault("%s: X inv(X) has %s at (%d, %d)", what.c_str(), s.get_str().c_str(), i, j);
-        }
+    if (!oracle::is_identity(oracle::product(exact, got))) fuzz::fault("%s: X inv(X) is not I", what.c_str());
     return 0;
 }
