@@ -2,7 +2,10 @@
 # Whole-program benchmark: every program runs one full demonstration at a
 # fixed size, many times, beside cat writing a transcript of the same size.
 #
-#   bench/programs.sh <bin dir> [runs]
+#   bench/programs.sh <bin dir> [runs [program...]]
+#
+# The programs are the build's (programs.txt beside the bin folder) unless
+# named after the runs.
 #
 # Input is a file of x characters: each pause takes one, and the stop prompt
 # reads an x and ends the program after its first demonstration. Output goes to
@@ -14,7 +17,7 @@
 # of each pair of runs.
 set -euo pipefail
 
-bin=${1:?usage: bench/programs.sh <bin dir> [runs]}
+bin=${1:?usage: bench/programs.sh <bin dir> [runs [program...]]}
 runs=${2:-200}
 goal=1.2
 
@@ -62,9 +65,12 @@ size_of() {
     esac
 }
 
-programs=(flprcpz flprcpq rcpprz rcpprq
-          flptz flptq flpsz flpsq flpdz flpdq flpkz flpkq flppz flppq
-          nulaz nulaq nulsz nulsq nulnz nulnq nulmz nulmq)
+shift $(($# < 2 ? $# : 2))
+if [ $# -gt 0 ]; then
+    programs=("$@")
+else
+    mapfile -t programs < "$bin/../programs.txt"
+fi
 
 if [ -n "$shim" ]; then
     echo "Fixed seeds through $shim"

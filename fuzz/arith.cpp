@@ -2,53 +2,52 @@
 
 #include <cmath>
 
+#include <oracle/exact.hpp>
+
 namespace fuzz {
 
 namespace {
 
-// The pair n/d formed exactly from doubles, with the signs a zero numerator
-// and a zero denominator have in double arithmetic.
-expected normalise(const mpz_class& n, const mpz_class& d, double n_double, double d_double) {
-    return exact_normal(n, d, std::signbit(n_double), std::signbit(d_double));
+oracle::Frac exact(ratmat::fraction f) { return {oracle::whole(f.numerator), oracle::whole(f.denominator)}; }
+
+// The oracle's entry, or the failure where it cannot be held.
+template <class Compute>
+expected model(Compute compute) {
+    try {
+        const oracle::Frac f = compute();
+        return {false, oracle::to_double(f.n), oracle::to_double(f.d)};
+    } catch (const oracle::ValueTooLarge&) {
+        return {true};
+    }
 }
 
 }  // namespace
 
 expected model_addf(ratmat::fraction a, ratmat::fraction b) {
-    // Both operands are normalised first; for whole members the walk in
-    // doubles is exact.
+    // Both operands are normalised first, in doubles: beyond 2^53 the walk in
+    // doubles is what the normal form of a pair of doubles is.
     a = literal_reducef(a.numerator, a.denominator);
     b = literal_reducef(b.numerator, b.denominator);
     return model_combine(a, b, +1);
 }
 
 expected model_combine(ratmat::fraction a, ratmat::fraction b, int sign) {
-    const mpz_class left = integer(a.numerator) * integer(b.denominator);
-    const mpz_class right = integer(b.numerator) * integer(a.denominator);
-    const double plain = sign > 0 ? a.numerator * b.denominator + b.numerator * a.denominator
-                                  : a.numerator * b.denominator - b.numerator * a.denominator;
-    return normalise(sign > 0 ? mpz_class(left + right) : mpz_class(left - right),
-                     integer(a.denominator) * integer(b.denominator), plain, a.denominator * b.denominator);
+    oracle::Arith ar;
+    return model([&] { return sign > 0 ? ar.sum(exact(a), exact(b)) : ar.difference(exact(a), exact(b)); });
 }
 
 expected model_scale(ratmat::fraction a, double kn, double kd) {
-    return normalise(integer(a.numerator) * integer(kn), integer(a.denominator) * integer(kd),
-                     a.numerator * kn, a.denominator * kd);
+    oracle::Arith ar;
+    return model([&] { return ar.scaled({oracle::whole(kn), oracle::whole(kd)}, exact(a)); });
 }
 
 expected model_dot(const std::vector<ratmat::fraction>& left,
                    const std::vector<ratmat::fraction>& right) {
-    expected sum{false, 0.0, 1.0};
-    for (std::size_t k = 0; k < left.size(); ++k) {
-        const ratmat::fraction l = left[k], r = right[k];
-        const expected term = normalise(integer(l.numerator) * integer(r.numerator),
-                                        integer(l.denominator) * integer(r.denominator),
-                                        l.numerator * r.numerator, l.denominator * r.denominator);
-        if (term.too_large) return term;
-        sum = model_combine({sum.n, sum.d}, {term.n, term.d}, +1);
-        if (sum.too_large) return sum;
-    }
-    return sum;
+    std::vector<oracle::Frac> l, r;
+    for (const auto& f : left) l.push_back(exact(f));
+    for (const auto& f : right) r.push_back(exact(f));
+    oracle::Arith ar;
+    return model([&] { return ar.dot(l, r); });
 }
 
 double literal::take(double x) {

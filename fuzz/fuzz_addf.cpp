@@ -1,5 +1,5 @@
 // addf on whole members below 2^63: the sum is the exact one in its exact
-// normal form (see exact_normal), or the process fails with the library's
+// normal form (the oracle's), or the process fails with the library's
 // message exactly when that form cannot be held. Where the doubles of the
 // plain computation stay exact, the result is theirs bit for bit.
 

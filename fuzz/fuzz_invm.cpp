@@ -1,7 +1,7 @@
-// invm on matrices of order 1 to 4. A model of the elimination over GMP
-// rationals says beforehand how the call must end: with the inverse, with the
-// zero-pivot stop, or with the failure for a value too large to hold (each
-// entry the library stores is checked there). The zero pivot must come exactly
+// invm on matrices of order 1 to 4. The oracle's elimination says beforehand
+// how the call must end: with the inverse, with the zero-pivot stop, or with
+// the failure for a value too large to hold (each entry the library stores is
+// checked there). The zero pivot must come exactly
 // when a leading block is singular (found by determinants, independently), and
 // the inverse must be exact: X inv(X) = I, every entry in normal form, the
 // copy untouched.
@@ -10,147 +10,46 @@
 #include <optional>
 #include <string>
 
+#include <oracle/exact.hpp>
+#include <oracle/rational.hpp>
+
 #include "arith.hpp"
 
 namespace {
 
-using qmatrix = std::vector<std::vector<mpq_class>>;
-
-qmatrix identity(std::size_t n) {
-    qmatrix m(n, std::vector<mpq_class>(n, 0));
-    for (std::size_t i = 0; i < n; ++i) m[i][i] = 1;
-    return m;
-}
+using qmatrix = oracle::Q;
 
 enum class stop { none, pivot, too_large };
 
-// The elimination as the library performs it, on exact values: every value it
-// stores must be held, and a zero pivot stops it.
+// The elimination as the library performs it, in the oracle: how it ends, and
+// the inverse where it ends well.
 struct model {
     stop why = stop::none;
     std::size_t pivot_column = 0;
+    qmatrix inverse;
 
-    bool holds(const mpq_class& q) {
-        if (fuzz::too_large(q)) why = stop::too_large;
-        return why == stop::none;
-    }
-
-    // mulm: each term and each partial sum is stored normalised.
-    qmatrix mul(const qmatrix& a, const qmatrix& b) {
-        qmatrix c(a.size(), std::vector<mpq_class>(b[0].size(), 0));
-        for (std::size_t i = 0; i < a.size(); ++i)
-            for (std::size_t j = 0; j < b[0].size(); ++j) {
-                mpq_class sum = 0;
-                for (std::size_t k = 0; k < b.size(); ++k) {
-                    const mpq_class term = a[i][k] * b[k][j];
-                    if (!holds(term)) return {};
-                    sum += term;
-                    if (!holds(sum)) return {};
-                }
-                c[i][j] = sum;
+    explicit model(const fuzz::matrix& x) {
+        oracle::Mat m(x.rows, x.columns);
+        for (int r = 0; r < x.rows; ++r)
+            for (int c = 0; c < x.columns; ++c) {
+                const ratmat::fraction e = x.at(r, c);
+                m.at(r, c) = {oracle::whole(e.numerator), oracle::whole(e.denominator)};
             }
-        return c;
-    }
-
-    qmatrix down(const qmatrix& x0) {
-        const std::size_t n = x0.size();
-        qmatrix t = identity(n);
-        for (std::size_t i = 0; i < n; ++i) {
-            qmatrix x = x0, e;
-            for (std::size_t j = 0; j + i < n; ++j) {
-                e = identity(n);
-                for (std::size_t k = j + 1; k < n; ++k) e[k][j] = -x[k][j];
-                if (x[j][j] == 0) {
-                    why = stop::pivot;
-                    pivot_column = j;
-                    return {};
+        try {
+            const oracle::Mat inv = oracle::Arith().invm(m);
+            inverse.assign(static_cast<std::size_t>(x.rows), std::vector<mpq_class>(static_cast<std::size_t>(x.rows)));
+            for (int r = 0; r < x.rows; ++r)
+                for (int c = 0; c < x.rows; ++c) {
+                    inverse[r][c] = oracle::rational(inv.at(r, c));
                 }
-                const mpq_class p = x[j][j];
-                for (std::size_t k = j; k < n; ++k) {
-                    e[k][j] /= p;
-                    if (!holds(e[k][j])) return {};
-                }
-                x = mul(e, x);
-                if (why != stop::none) return {};
-            }
-            t = mul(t, e);
-            if (why != stop::none) return {};
+        } catch (const oracle::ZeroPivot& p) {
+            why = stop::pivot;
+            pivot_column = static_cast<std::size_t>(p.column);
+        } catch (const oracle::ValueTooLarge&) {
+            why = stop::too_large;
         }
-        return t;
-    }
-
-    qmatrix up(const qmatrix& u) {
-        const std::size_t n = u.size();
-        qmatrix t = identity(n);
-        for (std::size_t i = 0; i + 1 < n; ++i) {
-            qmatrix x = u, f;
-            for (std::size_t j = n - 1; j >= i + 1; --j) {
-                f = identity(n);
-                for (std::size_t k = 0; k < j; ++k) f[k][j] = -x[k][j];
-                x = mul(f, x);
-                if (why != stop::none) return {};
-            }
-            t = mul(t, f);
-            if (why != stop::none) return {};
-        }
-        return t;
-    }
-
-    qmatrix inverse(const qmatrix& x) {
-        const std::size_t n = x.size();
-        qmatrix augmented(n, std::vector<mpq_class>(2 * n, 0));
-        for (std::size_t i = 0; i < n; ++i) {
-            for (std::size_t j = 0; j < n; ++j) augmented[i][j] = x[i][j];
-            augmented[i][n + i] = 1;
-        }
-        const qmatrix l = down(x);
-        if (why != stop::none) return {};
-        const qmatrix work = mul(l, augmented);
-        if (why != stop::none) return {};
-        const qmatrix u = mul(l, x);
-        if (why != stop::none) return {};
-        const qmatrix m = up(u);
-        if (why != stop::none) return {};
-        const qmatrix done = mul(m, work);
-        if (why != stop::none) return {};
-        qmatrix result(n, std::vector<mpq_class>(n));
-        for (std::size_t i = 0; i < n; ++i)
-            for (std::size_t j = 0; j < n; ++j) result[i][j] = done[i][n + j];
-        return result;
     }
 };
-
-// The determinant by elimination with row exchanges.
-mpq_class determinant(qmatrix m) {
-    const std::size_t n = m.size();
-    mpq_class det = 1;
-    for (std::size_t c = 0; c < n; ++c) {
-        std::size_t r = c;
-        while (r < n && m[r][c] == 0) ++r;
-        if (r == n) return 0;
-        if (r != c) {
-            std::swap(m[r], m[c]);
-            det = -det;
-        }
-        det *= m[c][c];
-        for (std::size_t k = c + 1; k < n; ++k) {
-            const mpq_class f = m[k][c] / m[c][c];
-            for (std::size_t j = c; j < n; ++j) m[k][j] -= f * m[c][j];
-        }
-    }
-    return det;
-}
-
-// The order of the first singular leading block, if there is one.
-std::optional<std::size_t> first_singular_block(const qmatrix& x) {
-    for (std::size_t k = 1; k <= x.size(); ++k) {
-        qmatrix block(k, std::vector<mpq_class>(k));
-        for (std::size_t i = 0; i < k; ++i)
-            for (std::size_t j = 0; j < k; ++j) block[i][j] = x[i][j];
-        if (determinant(block) == 0) return k;
-    }
-    return std::nullopt;
-}
 
 }  // namespace
 
@@ -193,9 +92,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     what += "])";
 
-    model m;
-    const qmatrix inverse = m.inverse(exact);
-    const std::optional<std::size_t> singular = first_singular_block(exact);
+    const model m(x);
+    const qmatrix& inverse = m.inverse;
+    const std::optional<std::size_t> singular = oracle::first_singular_block(exact);
     if (m.why == stop::pivot && singular != m.pivot_column + 1)
         fuzz::fault("%s: the model stops at the pivot of column %zu, but the first singular leading block "
                     "has order %zu", what.c_str(), m.pivot_column, singular.value_or(0));
@@ -216,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         [&] { ratmat::invm(&rs, &rc, &rr, &rw[0], &rw[1], &rw[2], &rw[3], &rw[4], &ra, &rp); });
 
     if (m.why == stop::pivot) {
-        fuzz::expect_failure(what.c_str(), run, fuzz::pivot_text);
+        fuzz::expect_failure(what.c_str(), run, oracle::pivot_stop);
         return 0;
     }
     if (m.why == stop::too_large) {
@@ -238,12 +137,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 fuzz::fault("%s: entry (%d, %d) is %s, the exact inverse has %s", what.c_str(), r, c,
                             fuzz::show(e.numerator, e.denominator).c_str(), inverse[r][c].get_str().c_str());
         }
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j) {
-            mpq_class s = 0;
-            for (int k = 0; k < n; ++k) s += exact[i][k] * got[k][j];
-            if (s != (i == j ? 1 : 0))
-                fuzz::fault("%s: X inv(X) has %s at (%d, %d)", what.c_str(), s.get_str().c_str(), i, j);
-        }
+    if (!oracle::is_identity(oracle::product(exact, got))) fuzz::fault("%s: X inv(X) is not I", what.c_str());
     return 0;
 }

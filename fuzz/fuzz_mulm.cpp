@@ -1,7 +1,7 @@
 // mulm on matrices of whole members below 2^63, up to 4 x 4 by 4 x 4: every
 // entry is the exact sum of products, each term and each partial sum in the
-// exact normal form (see exact_normal), or the call fails with the
-// library's message exactly when one of them cannot be held; where the plain
+// exact normal form (the oracle's), or the call fails with the library's
+// message exactly when one of them cannot be held; where the plain
 // doubles stay exact, the entries are theirs bit for bit.
 
 #include <string>

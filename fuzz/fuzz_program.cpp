@@ -18,7 +18,6 @@
 namespace {
 
 const shell::program& program = programs::PROGRAM;
-constexpr std::string_view stop_prompt = "\n Press 'X' Return to stop\n";
 constexpr std::size_t input_cap = 240;  // each character passes a pause: enough for many cycles
 
 bool ends_with(std::string_view s, std::string_view tail) {
@@ -100,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (status == 0) {
         // Stopped at the stop prompt, by x, X or the end of input.
         if (run.exited) fuzz::fault("%s called exit(0) in place of returning", what.c_str());
-        if (!ends_with(run.out, stop_prompt))
+        if (!ends_with(run.out, oracle::stop_prompt))
             fuzz::fault("%s ended with status 0 without its stop prompt last", what.c_str());
         const auto at = static_cast<std::size_t>(run.consumed);
         const bool ended = at == input.size();
@@ -111,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     // Status 1: only the library's failure paths, ending with their press-a-key line.
-    const bool pivot = ends_with(run.out, fuzz::pivot_text);
+    const bool pivot = ends_with(run.out, oracle::pivot_stop);
     const bool too_large = ends_with(run.out, fuzz::too_large_text);
     if (!pivot && !too_large)
         fuzz::fault("%s ended with status 1 without a failure message; its output ends \"%s\"", what.c_str(),

@@ -51,8 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (n != 0) {
         mpz_class removed = fuzz::integer(d) / fuzz::integer(got.denominator);
         removed = abs(removed);
-        for (unsigned p : fuzz::table_primes())
-            while (mpz_divisible_ui_p(removed.get_mpz_t(), p)) removed /= p;
+        for (const auto p : oracle::prime_table())
+            while (mpz_divisible_ui_p(removed.get_mpz_t(), static_cast<unsigned long>(p))) removed /= p;
         if (removed != 1) report("a factor beyond the table was divided out");
     }
     return 0;

@@ -74,9 +74,9 @@ double bytes::whole() {
     case 5: v = exact_limit - static_cast<double>(byte() % 4); break;  // 2^53 - 3 .. 2^53
     case 6: {  // a product of the table's primes
         v = 1;
-        const auto& p = table_primes();
+        const auto& p = oracle::prime_table();
         for (int k = byte() % 6; k > 0; --k) {
-            const double next = v * p[word(2) % p.size()];
+            const double next = v * static_cast<double>(p[word(2) % p.size()]);
             if (next >= exact_limit) break;
             v = next;
         }
@@ -175,20 +175,6 @@ void fault(const char* format, ...) {
     std::abort();
 }
 
-const std::vector<unsigned>& table_primes() {
-    static const std::vector<unsigned> table = [] {
-        std::vector<bool> composite(10000, false);
-        std::vector<unsigned> p;
-        for (unsigned i = 2; i < 10000; ++i) {
-            if (composite[i]) continue;
-            p.push_back(i);
-            for (unsigned j = i * i; j < 10000; j += i) composite[j] = true;
-        }
-        return p;
-    }();
-    return table;
-}
-
 bool same(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 bool whole(double x) { return std::isfinite(x) && x == std::trunc(x); }
@@ -205,76 +191,14 @@ mpq_class value(double n, double d) {
     return q;
 }
 
-ratmat::fraction literal_reducef(double n, double d) {
-    if (n == d) return {1.0, 1.0};
-    // The table has 9973 a second time at its end.
-    const auto& table = table_primes();
-    for (std::size_t i = 0; i <= table.size();) {
-        const double p = i < table.size() ? table[i] : table.back();
-        const bool divides = std::fmod(n, p) == 0 && std::fmod(d, p) == 0;
-        if (std::fabs(n) < p || std::fabs(d) < p) break;
-        if (divides) {
-            n /= p;
-            d /= p;
-        } else {
-            ++i;
-        }
-    }
-    if (d < 0) {
-        n = -n;
-        d = -d;
-    }
-    if (n == 0) d = 1;
-    return {n, d};
-}
-
-expected exact_normal(mpz_class n, mpz_class d, bool neg0, bool dneg0) {
-    if (n == d) return {false, 1.0, 1.0};
-    const mpz_class limit = mpz_class(1) << 53;
-    // The walk divides only common factors: with none it changes nothing.
-    if (n != 0 && d != 0 && gcd(n, d) != 1) {
-        const auto& table = table_primes();
-        for (std::size_t i = 0; i <= table.size();) {
-            const unsigned long p = i < table.size() ? table[i] : table.back();
-            const bool divides = mpz_divisible_ui_p(n.get_mpz_t(), p) && mpz_divisible_ui_p(d.get_mpz_t(), p);
-            if (mpz_cmpabs_ui(n.get_mpz_t(), p) < 0 || mpz_cmpabs_ui(d.get_mpz_t(), p) < 0) break;
-            if (divides) {
-                n /= p;
-                d /= p;
-            } else {
-                ++i;
-            }
-        }
-        if (abs(n) >= limit || abs(d) >= limit) {
-            const mpz_class g = gcd(n, d);
-            n /= g;
-            d /= g;
-        }
-    }
-    if (d < 0) {
-        n = -n;
-        d = -d;
-        neg0 = !neg0;
-    }
-    if (n == 0) return {false, neg0 ? -0.0 : 0.0, 1.0};
-    if (abs(n) >= limit || abs(d) >= limit) return {true};
-    if (d == 0) return {false, n.get_d(), dneg0 ? -0.0 : 0.0};
-    return {false, n.get_d(), d.get_d()};
-}
-
 bool normal_form(double n, double d) {
     if (!whole(n) || !whole(d) || !(d > 0)) return false;
     if (n == 0) return d == 1;
     const mpz_class g = gcd(integer(n), integer(d));
     if (g == 1) return true;
-    for (unsigned p : table_primes())
-        if (mpz_divisible_ui_p(g.get_mpz_t(), p)) return false;
+    for (const auto p : oracle::prime_table())
+        if (mpz_divisible_ui_p(g.get_mpz_t(), static_cast<unsigned long>(p))) return false;
     return true;
-}
-
-bool too_large(const mpq_class& q) {
-    const mpz_class limit = mpz_class(1) << 53;
-    return abs(q.get_num()) >= limit || q.get_den() >= limit;
 }
 
 std::string show(double n, double d) {

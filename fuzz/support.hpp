@@ -1,8 +1,7 @@
 #pragma once
 // What the fuzz targets share: reading operands from the fuzzer's bytes,
-// running library code that may end the process, and the reference models the
-// results are checked against (GMP for values, a literal table walk in doubles
-// for the normal form).
+// running library code that may end the process, and the checks of results
+// (GMP for values; the models are the oracle's).
 
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +12,10 @@
 #include <gmpxx.h>
 
 #include <ratmat/ratmat.hpp>
+
+#include <oracle/primes.hpp>
+#include <oracle/texts.hpp>
+#include <oracle/walk.hpp>
 
 namespace fuzz {
 
@@ -74,40 +77,32 @@ void set_time(long seconds);
 // Reports a fault with the operands that showed it, and aborts.
 [[noreturn]] void fault(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// The primes below 10000, from a sieve of our own.
-const std::vector<unsigned>& table_primes();
-
 bool same(double a, double b);  // bit for bit, so 0 and -0 differ
 bool whole(double x);           // a whole, finite double
 mpz_class integer(double x);    // exact, for whole x
 mpq_class value(double n, double d);  // exact, for whole n and d, d nonzero
 
-// reducef's rules taken literally: equal members, the walk over the table in
-// doubles with its stop test, then the sign and zero steps.
-ratmat::fraction literal_reducef(double n, double d);
+// reducef's rules taken literally, in doubles.
+inline ratmat::fraction literal_reducef(double n, double d) {
+    const oracle::pair walked = oracle::walk(n, d);
+    return {walked.numerator, walked.denominator};
+}
 
-// The same form for an exact pair: the walk on the integers, a full gcd where
-// a member is still 2^53 or more, and failure where even that leaves one.
-// neg0 is the sign a zero numerator has before the sign step.
+// What a routine must store: the exact model's entry, or the failure where a
+// member of it cannot be held.
 struct expected {
     bool too_large = false;
     double n = 0;
     double d = 0;
 };
-expected exact_normal(mpz_class n, mpz_class d, bool neg0, bool dneg0 = false);
 
 // Lowest terms as far as the table reaches: positive denominator, zero as
 // 0/1, no common prime factor up to 9973.
 bool normal_form(double n, double d);
 
-// Whether a member of the lowest terms of q is 2^53 or more.
-bool too_large(const mpq_class& q);
-
 // The library's failure texts as the user sees them.
 inline constexpr std::string_view too_large_text =
     "\n ratmat error - value too large for exact arithmetic\n Press a key to continue";
-inline constexpr std::string_view pivot_text =
-    "\n The value of pivot is 0. \n You must use another method.\n\n Press a key to continue \n";
 
 std::string show(double n, double d);
 

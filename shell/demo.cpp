@@ -29,6 +29,8 @@ void print(const run_state& s, slot x) {
         ratmat::printm<ratmat::style::fraction>(&s.m[x]);
 }
 
+// The k line ends at column 60 while k fits its places: 50 blanks after a
+// whole k, 48 after a denominator of one digit; a wider k moves "k :" on.
 void kline(const run_state& s) {
     if (s.p.display == ratmat::style::integer)
         std::printf(" %6.0f%50sk :\n\n", s.k.numerator, "");

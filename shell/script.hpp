@@ -109,6 +109,21 @@ constexpr operation inverse(slot source, slot copy, slot result) {
 // A computation with no label and nothing shown.
 constexpr step run(operation op) { return {.op = op}; }
 
+// A label right-aligned to a column: the blanks before its text make blanks
+// and text, without the text's line breaks, end at that column.
+struct aligned {
+    int blanks;
+    const char* text;
+};
+
+constexpr aligned right(int column, const char* text) {
+    int width = 0;
+    for (const char* c = text; *c != '\0'; ++c)
+        if (*c != '\n') ++width;
+    if (width > column) throw "a label wider than its column";  // stops the compilation
+    return {column - width, text};
+}
+
 // A label, then the matrix m.
 constexpr step show(int blanks, const char* label, slot m) {
     return {.blanks = blanks, .label = label, .shown = m};
@@ -120,6 +135,13 @@ constexpr step show(int blanks, const char* label, operation op) {
 // The same, with a line break before the label's blanks.
 constexpr step show(newline_t, int blanks, const char* label, operation op) {
     return {.newline = true, .blanks = blanks, .label = label, .op = op, .shown = op.z};
+}
+
+// The same with an aligned label.
+constexpr step show(aligned label, slot m) { return show(label.blanks, label.text, m); }
+constexpr step show(aligned label, operation op) { return show(label.blanks, label.text, op); }
+constexpr step show(newline_t, aligned label, operation op) {
+    return show(newline, label.blanks, label.text, op);
 }
 
 }  // namespace script

@@ -7,6 +7,9 @@ namespace {
 
 using namespace shell::script;
 
+// The labels end at column 59, but "invAB :" (51 blanks, ending at 58).
+constexpr int column = 59;
+
 enum : shell::slot {
     A, B,
     AB,        // overwritten by its inversion after it is shown
@@ -22,31 +25,31 @@ constexpr shell::slot inputs[] = {A, B};
 
 constexpr shell::step steps[] = {
     clear,
-    show(56, "A :\n", A),
-    show(56, "B :\n", B),
+    show(right(column, "A :\n"), A),
+    show(right(column, "B :\n"), B),
     pause,
     run(copy(A, C)),
     run(inverse(A, C, iA)),
     clear,
-    show(53, "invA :\n", iA),
+    show(right(column, "invA :\n"), iA),
     run(copy(C, A)),
     run(copy(B, C)),
     run(inverse(B, C, iB)),
-    show(53, "invB :\n", iB),
+    show(right(column, "invB :\n"), iB),
     run(copy(C, B)),
     pause,
     run(mul(A, B, AB)),
     clear,
-    show(56, "A :\n", A),
-    show(56, "B :\n", B),
-    show(55, "AB :\n", AB),
+    show(right(column, "A :\n"), A),
+    show(right(column, "B :\n"), B),
+    show(right(column, "AB :\n"), AB),
     pause,
     run(copy(AB, C)),
     run(inverse(AB, C, iAB)),
     clear,
-    show(51, "invAB :\n", iAB),
-    show(47, "invB invA : \n", mul(iB, iA, iBiA)),
-    show(newline, 38, "invAB - (invB invA) :", sub(iAB, iBiA, diff)),
+    show(51, "invAB :\n", iAB),  // deliberately at 58
+    show(right(column, "invB invA : \n"), mul(iB, iA, iBiA)),
+    show(newline, right(column, "invAB - (invB invA) :"), sub(iAB, iBiA, diff)),
 };
 
 }  // namespace

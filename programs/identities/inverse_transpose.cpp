@@ -7,6 +7,10 @@ namespace {
 
 using namespace shell::script;
 
+// The labels end at column 60, but four whose blanks are their own: the same
+// label carries other blanks on another screen.
+constexpr int column = 60;
+
 enum : shell::slot {
     m, mcopy,      // the random matrix and its copy for invm
     tm, tcopy,     // transpose(m), overwritten by its inversion, and its copy
@@ -23,21 +27,22 @@ constexpr shell::slot inputs[] = {m};
 constexpr shell::step steps[] = {
     run(copy(m, mcopy)),
     clear,
-    show(57, "m :\n", m),
-    show(46, "transpose(m) :\n", transpose(m, tm)),
+    show(right(column, "m :\n"), m),
+    show(right(column, "transpose(m) :\n"), transpose(m, tm)),
     run(copy(tm, tcopy)),
     run(inverse(tm, tcopy, itm)),
-    show(36, "inverse(transpose(m)) :\n", itm),
+    show(36, "inverse(transpose(m)) :\n", itm),  // deliberately at 59 (60 on the last screen)
     pause,
     clear,
-    show(57, "m :\n", m),
+    show(right(column, "m :\n"), m),
     run(inverse(m, mcopy, im)),
-    show(49, "inverse(m) :\n", im),
-    show(38, "transpose(inverse(m)) :\n", transpose(im, tim)),
+    show(49, "inverse(m) :\n", im),  // deliberately at 61
+    show(38, "transpose(inverse(m)) :\n", transpose(im, tim)),  // deliberately at 61 (60 on the last screen)
     pause,
     clear,
-    show(37, "inverse(transpose(m)) :\n", itm),
-    show(37, "transpose(inverse(m)) :\n", tim),
+    show(right(column, "inverse(transpose(m)) :\n"), itm),
+    show(right(column, "transpose(inverse(m)) :\n"), tim),
+    // Deliberately at 58.
     show(newline, 11, "inverse(transpose(m)) - transpose(inverse(m)) :", sub(itm, tim, diff)),
 };
 

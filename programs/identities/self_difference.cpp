@@ -7,6 +7,9 @@ namespace {
 
 using namespace shell::script;
 
+// Every label ends at column 58.
+constexpr int column = 58;
+
 enum : shell::slot { A, D, count };
 
 constexpr shell::slot inputs[] = {A};
@@ -14,10 +17,10 @@ constexpr shell::slot inputs[] = {A};
 // No pause: the first screen scrolls away at once.
 constexpr shell::step steps[] = {
     clear,
-    show(55, "A :", A),
+    show(right(column, "A :"), A),
     clear,
-    show(55, "A :", A),
-    show(49, "A-A = 0 :\n", sub(A, A, D)),
+    show(right(column, "A :"), A),
+    show(right(column, "A-A = 0 :\n"), sub(A, A, D)),
 };
 
 }  // namespace

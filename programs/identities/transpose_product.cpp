@@ -7,43 +7,47 @@ namespace {
 
 using namespace shell::script;
 
+// Every label ends at column 60.
+constexpr int column = 60;
+
 enum : shell::slot { A, B, P, TA, TB, TP, R, D, count };
 
 constexpr shell::slot inputs[] = {A, B};
 
 constexpr shell::step steps[] = {
     clear,
-    show(57, "A :\n", A),
-    show(57, "B :\n", B),
-    show(56, "AB :\n", mul(A, B, P)),
+    show(right(column, "A :\n"), A),
+    show(right(column, "B :\n"), B),
+    show(right(column, "AB :\n"), mul(A, B, P)),
     pause,
     clear,
-    show(55, "AB  :\n", P),
-    show(45, "transpose(AB) :\n", transpose(P, TP)),
+    show(right(column, "AB  :\n"), P),
+    show(right(column, "transpose(AB) :\n"), transpose(P, TP)),
     pause,
     clear,
-    show(56, "A  :\n", A),
-    show(46, "transpose(A) :\n", transpose(A, TA)),
+    show(right(column, "A  :\n"), A),
+    show(right(column, "transpose(A) :\n"), transpose(A, TA)),
     pause,
     clear,
-    show(56, "B  :\n", B),
-    show(46, "transpose(B) :\n", transpose(B, TB)),
+    show(right(column, "B  :\n"), B),
+    show(right(column, "transpose(B) :\n"), transpose(B, TB)),
     pause,
     clear,
-    show(46, "transpose(B) :\n", TB),
-    show(46, "transpose(A) :\n", TA),
-    show(31, "transpose(B) * transpose(A) :\n", mul(TB, TA, R)),
+    show(right(column, "transpose(B) :\n"), TB),
+    show(right(column, "transpose(A) :\n"), TA),
+    show(right(column, "transpose(B) * transpose(A) :\n"), mul(TB, TA, R)),
     pause,
     clear,
-    show(45, "transpose(AB) :\n", TP),
-    show(31, "transpose(B) * transpose(A) :\n", R),
-    show(13, "transpose(AB) - (transpose(B) * transpose(A)) :\n", sub(TP, R, D)),
+    show(right(column, "transpose(AB) :\n"), TP),
+    show(right(column, "transpose(B) * transpose(A) :\n"), R),
+    show(right(column, "transpose(AB) - (transpose(B) * transpose(A)) :\n"), sub(TP, R, D)),
 };
 
 }  // namespace
 
 const shell::identity transpose_product{
     .statement = "transpose(AB) = transpose(B) transpose(A)",
+    // Deliberately 44 asterisks, one fewer than the title's 45 characters.
     .help = {2, "transpose(AB) = (transpose(B) * transpose(A))", 44, 2},
     .sized = "mA :",
     .matrices = count,

@@ -7,6 +7,9 @@ namespace {
 
 using namespace shell::script;
 
+// Every label ends at column 60, and so does the k line (the shell's).
+constexpr int column = 60;
+
 enum : shell::slot { A, KA, TA, TKA, KTA, D, count };
 
 constexpr shell::slot inputs[] = {A};
@@ -14,20 +17,20 @@ constexpr shell::slot inputs[] = {A};
 constexpr shell::step steps[] = {
     clear,
     kline,
-    show(57, "A :\n", A),
-    show(56, "kA :\n", smul(k, A, KA)),
-    show(45, "transpose(kA) :\n", transpose(KA, TKA)),
+    show(right(column, "A :\n"), A),
+    show(right(column, "kA :\n"), smul(k, A, KA)),
+    show(right(column, "transpose(kA) :\n"), transpose(KA, TKA)),
     pause,
     clear,
     kline,
-    show(57, "A :\n", A),
-    show(46, "transpose(A) :\n", transpose(A, TA)),
-    show(44, "k transpose(A) :\n", smul(k, TA, KTA)),
+    show(right(column, "A :\n"), A),
+    show(right(column, "transpose(A) :\n"), transpose(A, TA)),
+    show(right(column, "k transpose(A) :\n"), smul(k, TA, KTA)),
     pause,
     clear,
-    show(45, "transpose(kA) :\n", TKA),
-    show(44, "k transpose(A) :\n", KTA),
-    show(26, "transpose(kA) - (k transpose(A)) :\n", sub(TKA, KTA, D)),
+    show(right(column, "transpose(kA) :\n"), TKA),
+    show(right(column, "k transpose(A) :\n"), KTA),
+    show(right(column, "transpose(kA) - (k transpose(A)) :\n"), sub(TKA, KTA, D)),
 };
 
 }  // namespace

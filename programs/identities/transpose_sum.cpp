@@ -7,37 +7,40 @@ namespace {
 
 using namespace shell::script;
 
+// Every label ends at column 60.
+constexpr int column = 60;
+
 enum : shell::slot { A, B, S, TA, TB, TS, R, D, count };
 
 constexpr shell::slot inputs[] = {A, B};
 
 constexpr shell::step steps[] = {
     clear,
-    show(57, "A :\n", A),
-    show(57, "B :\n", B),
-    show(53, "A + B :\n", add(A, B, S)),
+    show(right(column, "A :\n"), A),
+    show(right(column, "B :\n"), B),
+    show(right(column, "A + B :\n"), add(A, B, S)),
     pause,
     clear,
-    show(52, "A + B  :\n", S),
-    show(42, "transpose(A + B) :\n", transpose(S, TS)),
+    show(right(column, "A + B  :\n"), S),
+    show(right(column, "transpose(A + B) :\n"), transpose(S, TS)),
     pause,
     clear,
-    show(56, "A  :\n", A),
-    show(46, "transpose(A) :\n", transpose(A, TA)),
+    show(right(column, "A  :\n"), A),
+    show(right(column, "transpose(A) :\n"), transpose(A, TA)),
     pause,
     clear,
-    show(56, "B  :\n", B),
-    show(46, "transpose(B) :\n", transpose(B, TB)),
+    show(right(column, "B  :\n"), B),
+    show(right(column, "transpose(B) :\n"), transpose(B, TB)),
     pause,
     clear,
-    show(46, "transpose(A) :\n", TA),
-    show(46, "transpose(B) :\n", TB),
-    show(31, "transpose(A) + transpose(B) :\n", add(TA, TB, R)),
+    show(right(column, "transpose(A) :\n"), TA),
+    show(right(column, "transpose(B) :\n"), TB),
+    show(right(column, "transpose(A) + transpose(B) :\n"), add(TA, TB, R)),
     pause,
     clear,
-    show(42, "transpose(A + B) :\n", TS),
-    show(31, "transpose(A) + transpose(B) :\n", R),
-    show(10, "transpose(A + B) - (transpose(A) + transpose(B)) :\n", sub(TS, R, D)),
+    show(right(column, "transpose(A + B) :\n"), TS),
+    show(right(column, "transpose(A) + transpose(B) :\n"), R),
+    show(right(column, "transpose(A + B) - (transpose(A) + transpose(B)) :\n"), sub(TS, R, D)),
 };
 
 }  // namespace

@@ -7,20 +7,23 @@ namespace {
 
 using namespace shell::script;
 
+// Every label ends at column 60.
+constexpr int column = 60;
+
 enum : shell::slot { m, T1, T2, D, count };
 
 constexpr shell::slot inputs[] = {m};
 
 constexpr shell::step steps[] = {
     clear,
-    show(57, "m :\n", m),
-    show(46, "transpose(m) :\n", transpose(m, T1)),
-    show(35, "transpose(transpose(m)) :\n", transpose(T1, T2)),
+    show(right(column, "m :\n"), m),
+    show(right(column, "transpose(m) :\n"), transpose(m, T1)),
+    show(right(column, "transpose(transpose(m)) :\n"), transpose(T1, T2)),
     pause,
     clear,
-    show(57, "m :\n", m),
-    show(35, "transpose(transpose(m)) :\n", T2),
-    show(31, "m - transpose(transpose(m)) :", sub(m, T2, D)),
+    show(right(column, "m :\n"), m),
+    show(right(column, "transpose(transpose(m)) :\n"), T2),
+    show(right(column, "m - transpose(transpose(m)) :"), sub(m, T2, D)),
 };
 
 }  // namespace

@@ -7,20 +7,23 @@ namespace {
 
 using namespace shell::script;
 
+// Every label ends at column 58.
+constexpr int column = 58;
+
 enum : shell::slot { A, m0, N, count };
 
 constexpr shell::slot inputs[] = {A};
 
 constexpr shell::step steps[] = {
     clear,
-    show(55, "A :", A),
+    show(right(column, "A :"), A),
     run(zero(m0)),
-    show(54, "m0 :", m0),
+    show(right(column, "m0 :"), m0),
     pause,
     clear,
-    show(54, "m0 :", m0),
-    show(55, "A :", A),
-    show(47, "m0-A = -A :\n", sub(m0, A, N)),
+    show(right(column, "m0 :"), m0),
+    show(right(column, "A :"), A),
+    show(right(column, "m0-A = -A :\n"), sub(m0, A, N)),
 };
 
 }  // namespace

@@ -7,27 +7,31 @@ namespace {
 
 using namespace shell::script;
 
+// The labels end at column 58, but those of the last screen, which end at 57.
+constexpr int column = 58;
+
 enum : shell::slot { A, m0, P1, P2, D, count };
 
 constexpr shell::slot inputs[] = {A};
 
 constexpr shell::step steps[] = {
     clear,
-    show(55, "A :", A),
+    show(right(column, "A :"), A),
     run(zero(m0)),
-    show(54, "m0 :", m0),
+    show(right(column, "m0 :"), m0),
     pause,
     clear,
-    show(55, "A :", A),
-    show(54, "m0 :", m0),
-    show(53, "Am0 :\n", mul(A, m0, P1)),
+    show(right(column, "A :"), A),
+    show(right(column, "m0 :"), m0),
+    show(right(column, "Am0 :\n"), mul(A, m0, P1)),
     pause,
     clear,
-    show(54, "m0 :", m0),
-    show(55, "A :", A),
-    show(53, "m0A :\n", mul(m0, A, P2)),
+    show(right(column, "m0 :"), m0),
+    show(right(column, "A :"), A),
+    show(right(column, "m0A :\n"), mul(m0, A, P2)),
     pause,
     clear,
+    // Deliberately one column short: 52 blanks here against 53 before.
     show(52, "Am0 :\n", P1),
     show(52, "m0A :\n", P2),
     show(42, "(Am0) - (m0A) :\n", sub(P1, P2, D)),

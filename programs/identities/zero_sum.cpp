@@ -7,30 +7,33 @@ namespace {
 
 using namespace shell::script;
 
+// Every label ends at column 58.
+constexpr int column = 58;
+
 enum : shell::slot { A, m0, S1, S2, D, count };
 
 constexpr shell::slot inputs[] = {A};
 
 constexpr shell::step steps[] = {
     clear,
-    show(55, "A :", A),
+    show(right(column, "A :"), A),
     run(zero(m0)),
-    show(54, "m0 :", m0),
+    show(right(column, "m0 :"), m0),
     pause,
     clear,
-    show(55, "A :", A),
-    show(54, "m0 :", m0),
-    show(52, "A+m0 :\n", add(A, m0, S1)),
+    show(right(column, "A :"), A),
+    show(right(column, "m0 :"), m0),
+    show(right(column, "A+m0 :\n"), add(A, m0, S1)),
     pause,
     clear,
-    show(54, "m0 :", m0),
-    show(55, "A :", A),
-    show(52, "m0+A :\n", add(m0, A, S2)),
+    show(right(column, "m0 :"), m0),
+    show(right(column, "A :"), A),
+    show(right(column, "m0+A :\n"), add(m0, A, S2)),
     pause,
     clear,
-    show(52, "A+m0 :\n", S1),
-    show(52, "m0+A :\n", S2),
-    show(41, "(A+m0) - (m0+A) :\n", sub(S1, S2, D)),
+    show(right(column, "A+m0 :\n"), S1),
+    show(right(column, "m0+A :\n"), S2),
+    show(right(column, "(A+m0) - (m0+A) :\n"), sub(S1, S2, D)),
 };
 
 }  // namespace

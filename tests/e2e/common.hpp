@@ -10,7 +10,6 @@
 
 #include "harness.hpp"
 #include "model.hpp"
-#include "screens.hpp"
 #include "transcript.hpp"
 
 namespace e2e {

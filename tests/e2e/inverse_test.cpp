@@ -9,71 +9,18 @@
 #include <cstdio>
 #include <numeric>
 
+#include <oracle/rational.hpp>
+
 #include "common.hpp"
 
 namespace e2e {
 namespace {
 
-using Q = std::vector<std::vector<mpq_class>>;
-
-mpq_class rational(const Frac& f) {
-    mpq_class q(mpz_class(static_cast<long>(f.n.v)), mpz_class(static_cast<long>(f.d.v)));
-    q.canonicalize();
-    return q;
-}
-
-Q rationals(const Mat& m) {
-    Q q(static_cast<std::size_t>(m.rows), std::vector<mpq_class>(static_cast<std::size_t>(m.cols)));
-    for (int i = 0; i < m.rows; ++i)
-        for (int j = 0; j < m.cols; ++j) q[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] = rational(m.at(i, j));
-    return q;
-}
-
-Q product(const Q& a, const Q& b) {
-    Q c(a.size(), std::vector<mpq_class>(b[0].size(), 0));
-    for (std::size_t i = 0; i < a.size(); ++i)
-        for (std::size_t j = 0; j < b[0].size(); ++j)
-            for (std::size_t k = 0; k < b.size(); ++k) c[i][j] += a[i][k] * b[k][j];
-    return c;
-}
-
-bool identity(const Q& a) {
-    for (std::size_t i = 0; i < a.size(); ++i)
-        for (std::size_t j = 0; j < a.size(); ++j)
-            if (a[i][j] != (i == j ? 1 : 0)) return false;
-    return true;
-}
-
-// Determinant of the leading k x k block, by elimination with row exchanges.
-mpq_class det(Q a, std::size_t k) {
-    mpq_class d = 1;
-    for (std::size_t c = 0; c < k; ++c) {
-        std::size_t p = c;
-        while (p < k && a[p][c] == 0) ++p;
-        if (p == k) return 0;
-        if (p != c) {
-            std::swap(a[p], a[c]);
-            d = -d;
-        }
-        d *= a[c][c];
-        for (std::size_t r = c + 1; r < k; ++r) {
-            mpq_class f = a[r][c] / a[c][c];
-            for (std::size_t j = c; j < k; ++j) a[r][j] -= f * a[c][j];
-        }
-    }
-    return d;
-}
-
-bool singular(const Mat& m) { return det(rationals(m), static_cast<std::size_t>(m.rows)) == 0; }
+bool singular(const Mat& m) { return determinant(rationals(m), static_cast<std::size_t>(m.rows)) == 0; }
 
 // Elimination without row exchanges meets a zero pivot: some leading block is
 // singular.
-bool zero_pivot(const Mat& m) {
-    Q q = rationals(m);
-    for (std::size_t k = 1; k <= q.size(); ++k)
-        if (det(q, k) == 0) return true;
-    return false;
-}
+bool zero_pivot(const Mat& m) { return first_singular_block(rationals(m)).has_value(); }
 
 Mat transpose(const Mat& m) { return Arith::transpose(m); }
 
@@ -289,15 +236,15 @@ TEST_P(ManySeeds, GiveExactInversesAndZeroDifferences) {
         EXPECT_EQ(d.dims(), (Dims{c.size, c.size}));
         if (p.identity == Identity::inverse_transpose) {
             Q m = values("m :"), tm = values("transpose(m) :");
-            EXPECT_TRUE(identity(product(values("inverse(transpose(m)) :"), tm)));
-            EXPECT_TRUE(identity(product(values("inverse(m) :"), m)));
+            EXPECT_TRUE(is_identity(product(values("inverse(transpose(m)) :"), tm)));
+            EXPECT_TRUE(is_identity(product(values("inverse(m) :"), m)));
         } else {
             Q a = values("A :"), b = values("B :"), ab = values("AB :");
             EXPECT_EQ(ab, product(a, b));
             Q ia = values("invA :"), ib = values("invB :");
-            EXPECT_TRUE(identity(product(ia, a)));
-            EXPECT_TRUE(identity(product(ib, b)));
-            EXPECT_TRUE(identity(product(values("invAB :"), ab)));
+            EXPECT_TRUE(is_identity(product(ia, a)));
+            EXPECT_TRUE(is_identity(product(ib, b)));
+            EXPECT_TRUE(is_identity(product(values("invAB :"), ab)));
             EXPECT_EQ(values("invB invA :"), product(ib, ia));
         }
     }

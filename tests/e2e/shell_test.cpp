@@ -342,16 +342,23 @@ INSTANTIATE_TEST_SUITE_P(Programs, EndOfInput, ::testing::ValuesIn(names()), tes
 
 // ---------------------------------------------------------------- seeding
 
+// The clock seeds the generator: the time stand-in is preloaded.
 TEST(Seeding, TheSameSecondGivesTheSameTranscript) {
+    if (!runner::clock_seeding_available()) GTEST_SKIP() << "the clock cannot be fixed under a launcher";
+    constexpr auto clock = runner::seeding::clock;
     for (const auto& p : programs()) {
         SCOPED_TRACE(std::string(p.name));
         std::string input = returns(p, 4);
-        Result one = run(p.name, {}, input, 1234567);
-        Result two = run(p.name, {}, input, 1234567);
-        Result other = run(p.name, {}, input, 1234568);
+        Result one = run(p.name, {}, input, 1234567, runner::default_limit, clock);
+        Result two = run(p.name, {}, input, 1234567, runner::default_limit, clock);
+        Result other = run(p.name, {}, input, 1234568, runner::default_limit, clock);
         EXPECT_TRUE(same_bytes(one.out, two.out));
         EXPECT_EQ(one.status, two.status);
         EXPECT_NE(one.out, other.out);
+        // --seed N is the clock at time N.
+        Result option = run(p.name, {}, input, 1234567);
+        EXPECT_TRUE(same_bytes(one.out, option.out));
+        EXPECT_EQ(one.status, option.status);
         Checked model = check(p.name, {}, 1234567, input);
         EXPECT_TRUE(model.matches());
     }

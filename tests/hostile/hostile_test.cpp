@@ -11,18 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "runner.hpp"
+#include "shapes.hpp"
 
 namespace hostile {
 namespace {
-
-const char* const all_programs[] = {
-    "flptz", "flptq", "flpsz", "flpsq", "flpdz", "flpdq", "flpkz", "flpkq",
-    "flppz", "flppq", "flprcpz", "flprcpq", "rcpprz", "rcpprq",
-    "nulaz", "nulaq", "nulsz", "nulsq", "nulnz", "nulnq", "nulmz", "nulmq"};
-
-constexpr std::string_view pivot_stop =
-    "\n The value of pivot is 0. \n You must use another method.\n\n Press a key to continue \n";
 
 // A program with a fixed size, and the pauses of one of its demonstrations.
 struct kind {
@@ -66,7 +58,7 @@ long clean_seed(const kind& k, int cycles) {
 
 // The first seed under which the program meets no failure in the cycles that
 // `characters` newlines pass.
-long seed_without_failure(const char* program, std::size_t characters) {
+long seed_without_failure(const std::string& program, std::size_t characters) {
     for (long seed = 1; seed <= 1000; ++seed) {
         launch how;
         how.program = program;
@@ -328,7 +320,7 @@ TEST(Arguments, NoneGivesDrawnSizesInTheRandomRange) {
 // demonstrations: more output than the pipe holds, so the program is still
 // running when the reader goes.
 TEST(ClosedOutput, EndsPromptly) {
-    for (const char* program : all_programs) {
+    for (const std::string& program : runner::programs()) {
         const long seed = seed_without_failure(program, 300);
         for (bool ignored : {false, true}) {
             launch how;
@@ -338,7 +330,6 @@ TEST(ClosedOutput, EndsPromptly) {
             how.out = output::closed_after;
             how.close_after = 100;
             how.ignore_sigpipe = ignored;
-            how.limit = 20s;
             const result r = run(how);
             ASSERT_FALSE(r.timed_out) << program << ": " << r.describe();
             if (ignored) {
@@ -354,13 +345,13 @@ TEST(ClosedOutput, EndsPromptly) {
 // Standard output that cannot be written (/dev/full): status 1 and one line
 // on standard error at the first pause, with endless input and with none.
 TEST(UnwritableOutput, EndsWithStatusOneAndOneLine) {
-    for (const char* program : all_programs) {
+    for (const std::string& program : runner::programs()) {
         for (bool endless : {true, false}) {
             launch how;
             how.program = program;
+            how.seed = 1;
             how.endless_input = endless;
             how.out = output::full;
-            how.limit = 20s;
             const result r = run(how);
             ASSERT_FALSE(r.timed_out) << program << ": " << r.describe();
             EXPECT_EQ(r.status, 1) << program << (endless ? " with endless input: " : " without input: ")

@@ -2,6 +2,8 @@
 
 #include "support.hpp"
 
+#include <oracle/walk.hpp>
+
 #include <algorithm>
 #include <iterator>
 #include <limits>
@@ -73,32 +75,10 @@ INSTANTIATE_TEST_SUITE_P(
         reduce_case{"members near the limit", 9007199254740990.0, 4503599627370495.0, {2, 1}},
         reduce_case{"largest whole members", 9007199254740991.0, 9007199254740991.0, {1, 1}}));
 
-// The normal form step by step in double precision, literally: equal members,
-// the walk with its stop test after each divisibility test, sign, zero.
-fraction literal_walk(double n, double d) {
-    if (n == d) n = d = 1;
-    const auto& table = reference_primes();
-    for (std::size_t i = 0; i < table.size();) {
-        const double p = static_cast<double>(table[i]);
-        const bool divides = std::fmod(n, p) == 0 && std::fmod(d, p) == 0;
-        if (std::fabs(n) < p || std::fabs(d) < p) break;
-        if (divides) {
-            n /= p;
-            d /= p;
-        } else {
-            ++i;
-        }
-    }
-    if (d < 0) {
-        n = -n;
-        d = -d;
-    }
-    if (n == 0) d = 1;
-    return {n, d};
-}
-
 ::testing::AssertionResult matches_walk(double n, double d) {
-    const fraction got = ratmat::reducef(n, d), want = literal_walk(n, d);
+    const fraction got = ratmat::reducef(n, d);
+    const oracle::pair walked = oracle::walk(n, d);
+    const fraction want{walked.numerator, walked.denominator};
     const auto same = [](double a, double b) {
         return std::isnan(a) ? std::isnan(b) : same_bits(a, b);
     };

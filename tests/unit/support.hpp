@@ -1,9 +1,12 @@
 #pragma once
 // Shared by the unit tests: matrices with storage of their own, capture of
-// standard output, bit-exact comparison, and an exact model of the normal form
-// over 128-bit integers.
+// standard output, bit-exact comparison, and the exact model on the library's
+// types.
 
 #include <ratmat/ratmat.hpp>
+
+#include <oracle/exact.hpp>
+#include <oracle/primes.hpp>
 
 #include <gtest/gtest.h>
 
@@ -31,25 +34,8 @@ inline constexpr double two53 = 9007199254740992.0;
 // once instead of waiting for a key.
 inline const bool stdin_detached = std::freopen("/dev/null", "r", stdin) != nullptr;
 
-// The primes below 10000 by trial division, then 9973 once more.
-inline const std::vector<std::int64_t>& reference_primes() {
-    static const std::vector<std::int64_t> table = [] {
-        std::vector<std::int64_t> t;
-        for (std::int64_t n = 2; n < 10000; ++n) {
-            bool prime = true;
-            for (std::int64_t q = 2; q * q <= n; ++q) {
-                if (n % q == 0) {
-                    prime = false;
-                    break;
-                }
-            }
-            if (prime) t.push_back(n);
-        }
-        t.push_back(9973);
-        return t;
-    }();
-    return table;
-}
+// The primes below 10000, then 9973 once more.
+inline const std::vector<std::int64_t>& reference_primes() { return oracle::prime_table(); }
 
 // A matrix with storage of its own; members not yet written hold a sentinel.
 class owned {
@@ -164,125 +150,65 @@ inline std::string capture_stdout(const std::function<void()>& body) {
     return text;
 }
 
-// ---- exact model of the arithmetic ----------------------------------------
+// ---- the exact model, on the library's types ----------------------------------
 
-__extension__ typedef __int128 wide;
+using oracle::gcd;
+using oracle::wide;
+using exact = oracle::Whole;
 
-// A whole number with the sign bit that the double computation gives it; the
-// sign bit decides only for a zero.
-struct exact {
-    wide v;
-    bool negative;
-};
+inline exact of(double x) { return oracle::whole(x); }
+inline oracle::Frac exact_of(fraction f) { return {of(f.numerator), of(f.denominator)}; }
+inline fraction to_fraction(const oracle::Frac& f) { return {oracle::to_double(f.n), oracle::to_double(f.d)}; }
 
-inline exact of(double x) { return {static_cast<wide>(x), std::signbit(x)}; }
-inline exact times(exact a, exact b) { return {a.v * b.v, a.negative != b.negative}; }
-inline exact negated(exact a) { return {-a.v, !a.negative}; }
-inline exact plus(exact a, exact b) {
-    const wide s = a.v + b.v;
-    // x + (-x) is +0; only -0 + -0 is -0.
-    const bool negative = s != 0 ? s < 0 : (a.v == 0 && b.v == 0 && a.negative && b.negative);
-    return {s, negative};
-}
-inline exact minus(exact a, exact b) { return plus(a, negated(b)); }
-
-inline wide magnitude(wide x) { return x < 0 ? -x : x; }
-inline wide gcd(wide a, wide b) {
-    a = magnitude(a);
-    b = magnitude(b);
-    while (b != 0) {
-        const wide t = a % b;
-        a = b;
-        b = t;
+// What the model computes, or nothing where a value cannot be held.
+template <class Compute>
+std::optional<fraction> model(Compute compute) {
+    try {
+        return to_fraction(compute());
+    } catch (const oracle::ValueTooLarge&) {
+        return std::nullopt;
     }
-    return a;
-}
-inline double to_double(exact x) {
-    if (x.v == 0) return x.negative ? -0.0 : 0.0;
-    return static_cast<double>(x.v);
 }
 
-// The normal form of an exact pair: equal members, the table walk with its
-// stop test, sign and zero; then a gcd where a member is still 2^53 or more.
-// Empty where a member stays that large (the value cannot be held).
+// The normal form of an exact pair.
 inline std::optional<fraction> model_normal(exact n, exact d) {
-    if (n.v == d.v) n = d = exact{1, false};
-    const auto& table = reference_primes();
-    for (std::size_t i = 0; i < table.size();) {
-        const wide p = table[i];
-        const bool divides = n.v % p == 0 && d.v % p == 0;
-        if (magnitude(n.v) < p || magnitude(d.v) < p) break;
-        if (divides) {
-            n.v /= p;
-            d.v /= p;
-        } else {
-            ++i;
-        }
-    }
-    if (d.v < 0) {
-        n = negated(n);
-        d = negated(d);
-    }
-    if (n.v == 0) d = exact{1, false};
-    const wide limit = wide{1} << 53;
-    if (magnitude(n.v) >= limit || magnitude(d.v) >= limit) {
-        const wide g = gcd(n.v, d.v);
-        n.v /= g;
-        d.v /= g;
-    }
-    if (magnitude(n.v) >= limit || magnitude(d.v) >= limit) return std::nullopt;
-    return fraction{to_double(n), to_double(d)};
+    return model([&] { return oracle::Arith().reducef({n, d}); });
 }
 
+// An entry of addm: cross-multiplied, then normalised.
 inline std::optional<fraction> model_cross_sum(fraction a, fraction b) {
-    const exact an = of(a.numerator), ad = of(a.denominator);
-    const exact bn = of(b.numerator), bd = of(b.denominator);
-    return model_normal(plus(times(an, bd), times(bn, ad)), times(ad, bd));
+    return model([&] { return oracle::Arith().sum(exact_of(a), exact_of(b)); });
 }
 
 inline std::optional<fraction> model_addf(fraction a, fraction b) {
-    const auto na = model_normal(of(a.numerator), of(a.denominator));
-    const auto nb = model_normal(of(b.numerator), of(b.denominator));
-    if (!na || !nb) return std::nullopt;
-    return model_cross_sum(*na, *nb);
+    return model([&] { return oracle::Arith().addf(exact_of(a), exact_of(b)); });
 }
 
 inline std::optional<fraction> model_difference(fraction a, fraction b) {
-    const exact an = of(a.numerator), ad = of(a.denominator);
-    const exact bn = of(b.numerator), bd = of(b.denominator);
-    return model_normal(minus(times(an, bd), times(bn, ad)), times(ad, bd));
+    return model([&] { return oracle::Arith().difference(exact_of(a), exact_of(b)); });
 }
 
 inline std::optional<fraction> model_scaled(double kn, double kd, fraction a) {
-    return model_normal(times(of(a.numerator), of(kn)), times(of(a.denominator), of(kd)));
+    return model([&] { return oracle::Arith().scaled({of(kn), of(kd)}, exact_of(a)); });
 }
 
-// One entry of a product: a running sum from 0/1, each exact term normalised
-// before it is added.
-inline std::optional<fraction> model_product_entry(const owned& a, const owned& b, int i, int j) {
-    fraction acc{0.0, 1.0};
-    for (int k = 0; k < a.cols(); ++k) {
-        const fraction l = a.at(i, k), r = b.at(k, j);
-        const auto term = model_normal(times(of(l.numerator), of(r.numerator)),
-                                       times(of(l.denominator), of(r.denominator)));
-        if (!term) return std::nullopt;
-        const auto sum = model_cross_sum(acc, *term);
-        if (!sum) return std::nullopt;
-        acc = *sum;
-    }
-    return acc;
-}
-
+// The product: each entry a running sum from 0/1, each exact term
+// normalised before it is added.
 inline std::optional<owned> model_product(const owned& a, const owned& b) {
-    owned c(a.rows(), b.cols());
-    for (int i = 0; i < a.rows(); ++i) {
-        for (int j = 0; j < b.cols(); ++j) {
-            const auto e = model_product_entry(a, b, i, j);
-            if (!e) return std::nullopt;
-            c.set(i, j, *e);
-        }
+    oracle::Mat x(a.rows(), a.cols()), y(b.rows(), b.cols());
+    for (int r = 0; r < a.rows(); ++r)
+        for (int c = 0; c < a.cols(); ++c) x.at(r, c) = exact_of(a.at(r, c));
+    for (int r = 0; r < b.rows(); ++r)
+        for (int c = 0; c < b.cols(); ++c) y.at(r, c) = exact_of(b.at(r, c));
+    try {
+        const oracle::Mat z = oracle::Arith().mulm(x, y);
+        owned c(z.rows, z.cols);
+        for (int r = 0; r < z.rows; ++r)
+            for (int j = 0; j < z.cols; ++j) c.set(r, j, to_fraction(z.at(r, j)));
+        return c;
+    } catch (const oracle::ValueTooLarge&) {
+        return std::nullopt;
     }
-    return c;
 }
 
 // The ten matrices of an inverse of order n.

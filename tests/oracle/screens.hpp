@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "model.hpp"
+#include "programs.hpp"
 
-namespace e2e {
+namespace oracle {
 
 // The two help lines whose wording is the project's own.
 struct HelpLines {
@@ -24,11 +24,6 @@ std::string help_screen(const Program& p, const HelpLines& lines);
 std::optional<HelpLines> help_lines(const Program& p, std::string_view out);
 
 std::string printm(const Mat& m, bool fraction_style);
-
-inline const std::string stop_prompt = "\n Press 'X' Return to stop\n";
-inline const std::string pivot_stop =
-    "\n The value of pivot is 0. \n You must use another method.\n\n Press a key to continue \n";
-inline const std::string clear = std::string(33, '\n');
 
 // What one run should do.
 struct Expected {
@@ -45,4 +40,4 @@ struct Expected {
 Expected simulate(const Program& p, const std::vector<std::string>& args, long seed,
                   std::string_view input, const HelpLines& lines);
 
-}  // namespace e2e
+}  // namespace oracle

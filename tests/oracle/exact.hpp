@@ -1,0 +1,91 @@
+#pragma once
+// The library's arithmetic carried out exactly on whole numbers of up to 127
+// bits, step by step as the library takes its steps: the normal form, the
+// sum, the elementwise operations, the product and the inverse by
+// elimination. Independent of the library.
+
+#include <string>
+#include <vector>
+
+namespace oracle {
+
+__extension__ typedef __int128 wide;
+
+// A whole number, with the sign that a zero would carry in doubles.
+struct Whole {
+    wide v = 0;
+    bool negative_zero = false;
+};
+
+struct Frac {
+    Whole n{0};
+    Whole d{1};
+};
+
+Frac frac(long long n, long long d);
+// A whole double below 2^63 in magnitude, exactly, with its zero's sign.
+Whole whole(double x);
+double to_double(const Whole& w);
+std::string decimal(const Whole& w);
+wide gcd(wide a, wide b);
+
+struct Mat {
+    int rows = 0;
+    int cols = 0;
+    std::vector<Frac> e;
+    Mat() = default;
+    Mat(int r, int c) : rows(r), cols(c), e(static_cast<std::size_t>(r * c)) {}
+    Frac& at(int r, int c) { return e[static_cast<std::size_t>(r * cols + c)]; }
+    const Frac& at(int r, int c) const { return e[static_cast<std::size_t>(r * cols + c)]; }
+};
+
+struct ZeroPivot {  // the elimination met a zero pivot
+    int column = 0;
+};
+struct ValueTooLarge {};  // a normalised member stayed at 2^53 or more
+
+// The operations, exact in the way the library computes. Operands are whole
+// numbers below 2^63 in magnitude. Notes when any product or sum formed on
+// the way exceeds 2^53 in magnitude, where doubles would no longer have held
+// it.
+class Arith {
+public:
+    bool beyond_double = false;
+
+    Whole mul(Whole a, Whole b);
+    Whole add(Whole a, Whole b);
+    Whole sub(Whole a, Whole b);
+    static Whole neg(Whole a);
+
+    // The normal form: equal members, the common factors of the table, a
+    // full gcd where a member is still 2^53 or more, the sign, the zero;
+    // ValueTooLarge where a member stays that large.
+    Frac reducef(Frac f);
+    Frac addf(Frac a, Frac b);
+    // One entry of addm, subm and smulm: cross-multiplied (scaled by the
+    // unreduced k), then normalised.
+    Frac sum(Frac x, Frac y);
+    Frac difference(Frac x, Frac y);
+    Frac scaled(Frac k, Frac x);
+    // One entry of mulm: a running sum from 0/1 through addf.
+    Frac dot(const std::vector<Frac>& left, const std::vector<Frac>& right);
+
+    Mat addm(const Mat& a, const Mat& b);
+    Mat subm(const Mat& a, const Mat& b);
+    Mat smulm(Frac k, const Mat& a);
+    Mat mulm(const Mat& a, const Mat& b);
+    static Mat transpose(const Mat& a);
+    static Mat identity(int n);
+    static Mat zero(int rows, int cols);
+
+    // The inverse by the elimination of the library, step by step; throws
+    // ZeroPivot or ValueTooLarge where the library stops.
+    Mat invm(const Mat& x);
+
+private:
+    void note(const Whole& w);
+    Mat elimdown(Mat x);
+    Mat elimup(Mat x);
+};
+
+}  // namespace oracle
