@@ -89,7 +89,7 @@ TEST(SeedOption, StartsTheRunOfThatCalendarTime) {
         for (long seed : {0L, 977L, 4294967295L}) {
             const std::string n = std::to_string(seed);
             SCOPED_TRACE(std::string(c.name) + " --seed " + n);
-            const Result clock = run(c.name, c.sizes, input, seed);
+            const Result clock = run(c.name, c.sizes, input, seed, runner::default_limit, runner::seeding::clock);
             ASSERT_FALSE(clock.timed_out) << describe(clock);
             EXPECT_NE(clock.out, previous) << "two seeds gave one transcript";
             previous = clock.out;
@@ -101,7 +101,7 @@ TEST(SeedOption, StartsTheRunOfThatCalendarTime) {
             forms.push_back(after);
             for (const auto& args : forms) {
                 for (long now : {seed + 1, 1700000000L}) {
-                    const Result seeded = run(c.name, args, input, now);
+                    const Result seeded = run(c.name, args, input, now, runner::default_limit, runner::seeding::clock);
                     EXPECT_EQ(seeded.status, clock.status) << describe(seeded);
                     EXPECT_TRUE(same_bytes(clock.out, seeded.out)) << args[0];
                 }
@@ -185,8 +185,9 @@ TEST(EndOfOptions, LeavesEveryLaterWordASizeArgument) {
         SCOPED_TRACE(std::string(c.name) + " " + ::testing::PrintToString(c.args));
         const std::string input = returns(program(c.name), 2);
         const bool seeded = c.args[0] == "--seed";
-        const Result expected = run(c.name, c.same_as, input, seeded ? 8 : 21);
-        const Result r = run(c.name, c.args, input, 21);
+        const Result expected =
+            run(c.name, c.same_as, input, seeded ? 8 : 21, runner::default_limit, runner::seeding::clock);
+        const Result r = run(c.name, c.args, input, 21, runner::default_limit, runner::seeding::clock);
         ASSERT_EQ(expected.status, 0) << describe(expected);
         EXPECT_EQ(r.status, 0) << describe(r);
         EXPECT_EQ(r.err, "");
