@@ -424,7 +424,7 @@ bool check(const std::string& label, std::vector<contender>& cs, const std::vect
             std::printf("\n*** %s: %s differs from %s on operand %zu", label.c_str(), c.name.c_str(),
                         reference.c_str(), k);
             if (!values)
-                std::printf(": an entry of its result is no fraction of whole numbers");
+                std::printf(": no result (a zero pivot, or a member that is no whole number)");
             else if (bad < got.size())
                 std::printf(", entry %zu: %s, not %s", bad, show_mpq(got[bad]).c_str(),
                             show_mpq(want[k][bad]).c_str());
