@@ -32,7 +32,7 @@ bench: build
 	@if [ -x $(BUILD)/bench/ratmat_bench ]; then \
 	  $(BUILD)/bench/ratmat_bench --commit="$$(git describe --always --dirty 2>/dev/null || echo unknown)" $(BENCH_ARGS); \
 	else \
-	  echo "ratmat_bench not built: it needs GMP (Debian package libgmp-dev)"; \
+	  echo "ratmat_bench not built: it needs Google Benchmark and GMP (Debian packages libbenchmark-dev, libgmp-dev)"; \
 	fi
 	bench/programs.sh $(BUILD)/bin
 

@@ -1,20 +1,22 @@
 // ratmat_bench: the library's routines timed beside FLINT and GMP on the same
-// operands, in paired rounds.
+// operands, in paired rounds, under Google Benchmark.
 //
 // Every case draws at least 512 distinct operands by the programs' own fill
 // rules, checks every contender's result on every operand by value against the
-// reference (FLINT where it is there, else GMP) and only then times. A round
-// runs every contender once over the whole operand set, in an order shuffled
-// afresh for each round; the ratio of two contenders is the median of their
-// per-round ratios, and a contender's time is the median of its per-round
-// times per call. A busy machine slows a whole round alike, so the ratios hold
-// where the times do not.
+// reference (FLINT where it is there, else GMP) and only then times. Each case
+// is one benchmark ("invm/whole/4"), and each of its iterations one round: every
+// contender runs once over the whole operand set, in an order shuffled afresh
+// for each round, the contenders taking turns to go first. The counters give
+// each contender's median time per call and ratmat's time over its own as the
+// median of the per-round ratios, with their quartiles. A busy machine slows a
+// whole round alike, so the ratios hold where the times do not.
 //
-//   ratmat_bench [--quick] [--markdown] [--only=TEXT] [--commit=ID]
+//   ratmat_bench [--quick] [--markdown] [--commit=ID] [--benchmark_filter=REGEX] ...
 //
 // --quick (or RATMAT_BENCH_QUICK=1) takes fewer rounds on the same operands;
-// --markdown prints the closing tables as Markdown; --only runs the cases
-// whose name holds TEXT ("invm", "mulm 4x4", "reducef").
+// --markdown prints the closing tables as Markdown; --benchmark_filter runs
+// the cases whose name matches ("invm", "mulm/.*/4/", "reducef"), and the
+// other options of Google Benchmark work as usual (--help lists them).
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -36,6 +38,7 @@
 #include <string>
 #include <vector>
 
+#include <benchmark/benchmark.h>
 #include <gmpxx.h>
 
 #include <ratmat/ratmat.hpp>
@@ -89,12 +92,7 @@ void count_allocations() {
 struct options {
     bool quick = false;
     bool markdown = false;
-    std::string only;
     std::string commit = "unknown";
-    // Timing of one case: rounds enough for about budget seconds, within the bounds.
-    double budget = 4;
-    int least_rounds = 15;
-    int most_rounds = 1001;
 };
 
 // ---- operands ---------------------------------------------------------------
@@ -375,7 +373,6 @@ struct outcome {
     bool measured = false;
     std::string why_not;  // when not measured
     std::size_t operands = 0;
-    int rounds = 0;
     std::vector<std::string> names;
     std::vector<double> seconds;            // median per call, per contender
     std::vector<double> ratios;             // ratmat / contender, median of the rounds; [0] unused
@@ -434,74 +431,77 @@ bool check(const std::string& label, std::vector<contender>& cs, const std::vect
     return true;
 }
 
-outcome measure(const std::string& label, std::vector<contender>& cs, std::size_t count,
-                const std::vector<std::vector<mpq_class>>& want, const std::string& reference,
-                const options& opt) {
-    outcome out;
-    out.operands = count;
-    for (const contender& c : cs) out.names.push_back(c.name);
-    if (!check(label, cs, want, reference)) {
-        out.why_not = "FAIL";
-        return out;
-    }
-
+// The rounds of one case as Google Benchmark runs them: each iteration is one
+// round, every contender once over all operands in an order shuffled afresh,
+// the contenders taking turns to go first; the iteration's time is the sum of
+// the contenders' passes.
+outcome time_rounds(benchmark::State& state, std::vector<contender>& cs, std::size_t count) {
     std::vector<std::uint32_t> order(count);
     for (std::size_t k = 0; k < count; ++k) order[k] = static_cast<std::uint32_t>(k);
     std::mt19937 shuffler(12345);
     using clock = std::chrono::steady_clock;
 
-    // One untimed round warms every contender up and gives the length of a round.
-    const auto warm_start = clock::now();
-    for (contender& c : cs) c.pass(order);
-    const double round_seconds = std::chrono::duration<double>(clock::now() - warm_start).count();
-    int rounds = static_cast<int>(opt.budget / std::max(round_seconds, 1e-9));
-    rounds = std::clamp(rounds, opt.least_rounds, opt.most_rounds) | 1;
+    for (contender& c : cs) c.pass(order);  // one untimed round warms every contender up
 
     const std::size_t nc = cs.size();
-    std::vector<std::vector<double>> times(nc, std::vector<double>(static_cast<std::size_t>(rounds)));
+    std::vector<std::vector<double>> times(nc);
+    for (auto& t : times) t.reserve(static_cast<std::size_t>(state.max_iterations));
     std::vector<std::size_t> blocks(nc, 0);
-    for (int r = 0; r < rounds; ++r) {
+    std::size_t rounds = 0;
+    for (auto _ : state) {
         std::shuffle(order.begin(), order.end(), shuffler);
+        double round = 0;
         for (std::size_t i = 0; i < nc; ++i) {
-            const std::size_t c = (i + static_cast<std::size_t>(r)) % nc;  // each contender leads in turn
+            const std::size_t c = (i + rounds) % nc;  // each contender leads in turn
             const std::size_t before = allocations;
             const auto start = clock::now();
             cs[c].pass(order);
+            benchmark::ClobberMemory();
             const auto end = clock::now();
             blocks[c] += allocations - before;
-            times[c][static_cast<std::size_t>(r)] =
-                std::chrono::duration<double>(end - start).count() / static_cast<double>(count);
+            const double seconds = std::chrono::duration<double>(end - start).count();
+            times[c].push_back(seconds / static_cast<double>(count));
+            round += seconds;
         }
+        state.SetIterationTime(round);
+        ++rounds;
     }
 
+    outcome out;
     out.measured = true;
-    out.rounds = rounds;
+    out.operands = count;
     for (std::size_t c = 0; c < nc; ++c) {
+        out.names.push_back(cs[c].name);
         out.seconds.push_back(median(times[c]));
-        std::vector<double> ratio(static_cast<std::size_t>(rounds));
-        for (std::size_t r = 0; r < ratio.size(); ++r) ratio[r] = times[0][r] / times[c][r];
+        std::vector<double> ratio(rounds);
+        for (std::size_t r = 0; r < rounds; ++r) ratio[r] = times[0][r] / times[c][r];
         out.ratios.push_back(median(ratio));
         out.low.push_back(quantile(ratio, 0.25));
         out.high.push_back(quantile(ratio, 0.75));
         out.allocations_per_call.push_back(
-            cs[c].allocations_counted ? static_cast<double>(blocks[c]) / (static_cast<double>(rounds) * count)
-                                      : -1);
+            cs[c].allocations_counted ? static_cast<double>(blocks[c]) / (static_cast<double>(rounds) * count) : -1);
     }
     return out;
 }
 
-void print_outcome(const outcome& o) {
-    if (!o.measured) return;
-    std::printf("  %zu operands, %d rounds\n", o.operands, o.rounds);
+// A contender's name in the counters: "GMP" for the GMP one of a case.
+std::string counter_name(const std::string& name) { return name.substr(0, name.find(' ')); }
+
+// The outcome as the benchmark's counters: each contender's median time per
+// call in seconds, ratmat's time over its own as the median of the per-round
+// ratios with their quartiles, and its allocations per call where counted.
+void set_counters(benchmark::State& state, const outcome& o) {
+    state.counters["operands"] = static_cast<double>(o.operands);
     for (std::size_t c = 0; c < o.names.size(); ++c) {
-        std::printf("  %-20s %12s", o.names[c].c_str(), show_time(o.seconds[c]).c_str());
-        if (c > 0)
-            std::printf("   ratmat/%-20s %6.3g (quartiles %.3g-%.3g)", o.names[c].c_str(), o.ratios[c], o.low[c],
-                        o.high[c]);
-        if (o.allocations_per_call[c] >= 0) std::printf("   allocations per call %.3g", o.allocations_per_call[c]);
-        std::printf("\n");
+        const std::string name = counter_name(o.names[c]);
+        state.counters[name] = o.seconds[c];
+        if (c > 0) {
+            state.counters["ratmat/" + name] = o.ratios[c];
+            state.counters["ratmat/" + name + "_q1"] = o.low[c];
+            state.counters["ratmat/" + name + "_q3"] = o.high[c];
+        }
+        if (o.allocations_per_call[c] >= 0) state.counters[name + "_allocs"] = o.allocations_per_call[c];
     }
-    std::fflush(stdout);
 }
 
 // ---- matrix cases ---------------------------------------------------------------
@@ -593,10 +593,11 @@ std::vector<contender> inverse_contenders(const std::vector<entries>& ms, int n)
     // From ratmat's doubles and back to them, as a caller of FLINT on that storage.
     auto source = std::make_shared<flint_matrix>(n);
     auto doubles = std::make_shared<entries>(2 * cells);
+    auto stored = std::make_shared<const std::vector<entries>>(ms);
     cs.push_back(per_operand(
         "FLINT+conversion",
-        [source, inverse, doubles, &ms](std::size_t k) {
-            load(source->get(), ms[k].data());
+        [source, inverse, doubles, stored](std::size_t k) {
+            load(source->get(), (*stored)[k].data());
             fmpq_mat_inv(inverse->get(), source->get());
             store(inverse->get(), doubles->data());
         },
@@ -654,11 +655,12 @@ std::vector<contender> product_contenders(const operand_pairs& ps, int n) {
     auto a = std::make_shared<flint_matrix>(n);
     auto b = std::make_shared<flint_matrix>(n);
     auto doubles = std::make_shared<entries>(2 * cells);
+    auto stored = std::make_shared<const operand_pairs>(ps);
     cs.push_back(per_operand(
         "FLINT+conversion",
-        [a, b, result, doubles, &ps](std::size_t k) {
-            load(a->get(), ps[k].first.data());
-            load(b->get(), ps[k].second.data());
+        [a, b, result, doubles, stored](std::size_t k) {
+            load(a->get(), (*stored)[k].first.data());
+            load(b->get(), (*stored)[k].second.data());
             fmpq_mat_mul(result->get(), a->get(), b->get());
             store(result->get(), doubles->data());
         },
@@ -820,8 +822,10 @@ mpq_class value(fraction f) {
 std::vector<contender> reducef_contenders(const std::vector<pair_operand>& ps) {
     std::vector<contender> cs;
     auto out = std::make_shared<std::vector<fraction>>(ps.size());
+    auto in = std::make_shared<const std::vector<pair_operand>>(ps);
     cs.push_back(per_operand(
-        "ratmat", [out, &ps](std::size_t k) { (*out)[k] = ratmat::reducef(ps[k].f.numerator, ps[k].f.denominator); },
+        "ratmat",
+        [out, in](std::size_t k) { (*out)[k] = ratmat::reducef((*in)[k].f.numerator, (*in)[k].f.denominator); },
         [out](std::size_t k, std::vector<mpq_class>& v) { return result_of((*out)[k], v); }, false));
 
     struct gmp_pairs {
@@ -852,8 +856,9 @@ std::vector<contender> reducef_contenders(const std::vector<pair_operand>& ps) {
 std::vector<contender> addf_contenders(const std::vector<sum_operand>& ss) {
     std::vector<contender> cs;
     auto out = std::make_shared<std::vector<fraction>>(ss.size());
+    auto in = std::make_shared<const std::vector<sum_operand>>(ss);
     cs.push_back(per_operand(
-        "ratmat", [out, &ss](std::size_t k) { (*out)[k] = ratmat::addf(ss[k].a, ss[k].b); },
+        "ratmat", [out, in](std::size_t k) { (*out)[k] = ratmat::addf((*in)[k].a, (*in)[k].b); },
         [out](std::size_t k, std::vector<mpq_class>& v) { return result_of((*out)[k], v); }, false));
 
     struct gmp_sums {
@@ -929,72 +934,128 @@ std::string utc_now() {
 
 std::string order_name(int n) { return std::to_string(n) + "x" + std::to_string(n); }
 
-bool wanted(const options& opt, const std::string& name) {
-    return opt.only.empty() || name.find(opt.only) != std::string::npos;
+// Rounds per case; fewer at 12x12, where a round of invm takes over a second.
+int rounds_for(const options& opt, int n) {
+    if (n > 8) return opt.quick ? 5 : 21;
+    return opt.quick ? 11 : 151;
 }
 
-void run_matrix_cases(const options& opt, std::vector<matrix_result>& results) {
+// A case as Google Benchmark runs it. It draws and checks its operands on its
+// first run, so that the cases a filter leaves out cost nothing.
+struct bench_case {
+    std::string label;                  // in messages
+    const matrix_kind* kind = nullptr;  // matrix cases
+    int n = 0;
+    screening s;                        // inverse cases
+    std::function<void(bench_case&)> prepare;  // sets the contenders, count and reference values
+
+    bool prepared = false, ran = false;
+    std::vector<contender> cs;
+    std::size_t count = 0;
+    std::vector<std::vector<mpq_class>> want;
+    std::string reference;
+    std::string left_out;  // why the case is not timed
+    outcome o;
+};
+
+void run_case(benchmark::State& state, bench_case& c) {
+    if (!c.prepared) {
+        c.prepare(c);
+        c.prepared = true;
+        if (c.left_out.empty() && !check(c.label, c.cs, c.want, c.reference)) {
+            c.o.why_not = "FAIL";
+            for (const contender& x : c.cs) c.o.names.push_back(x.name);
+            c.left_out = "results differ from " + c.reference + ": left out";
+        }
+        c.want.clear();
+    }
+    c.ran = true;
+    if (!c.left_out.empty()) {
+        state.SkipWithError(c.left_out.c_str());
+        return;
+    }
+    c.o = time_rounds(state, c.cs, c.count);
+    set_counters(state, c.o);
+}
+
+void prepare_matrix_case(bench_case& c, unsigned seed) {
+    std::srand(seed);
+    if (c.kind->what == routine::invm) {
+        const std::vector<entries> ms = inverse_operands(*c.kind, c.n, c.s);
+        if (c.s.crashes != 0)
+            std::printf("*** %s: invm crashed on %zu drawn matrices ***\n", c.label.c_str(), c.s.crashes);
+        if (ms.size() < matrix_operands) {
+            c.o.why_not = "–";
+            c.left_out = std::to_string(ms.size()) + " of " + std::to_string(c.s.drawn) + " drawn qualify, fewer than " +
+                         std::to_string(matrix_operands) + ": left out";
+            return;
+        }
+        c.cs = inverse_contenders(ms, c.n);
+        c.count = ms.size();
+    } else {
+        const operand_pairs ps = product_operands(*c.kind, c.n);
+        c.cs = product_contenders(ps, c.n);
+        c.count = ps.size();
+    }
+    c.want = reference_results(c.cs, c.count);
+    c.reference = c.cs[reference_of(c.cs)].name;
+}
+
+// The fraction cases: operands, contenders, exact values from GMP.
+template <typename Make, typename Contenders>
+void prepare_fraction_case(bench_case& c, Make make, Contenders contenders) {
+    const auto operands = make();
+    c.cs = contenders(operands);
+    c.count = operands.size();
+    c.want = exact(operands);
+    c.reference = "GMP";
+}
+
+// Every case as a benchmark named routine/operands[/order]; an iteration is
+// one round and its time the round's.
+std::vector<std::unique_ptr<bench_case>> register_cases(const options& opt) {
+    std::vector<std::unique_ptr<bench_case>> cases;
+    auto add = [&](const std::string& name, std::unique_ptr<bench_case> c) {
+        bench_case& at = *c;
+        benchmark::RegisterBenchmark(name.c_str(), [&at](benchmark::State& state) { run_case(state, at); })
+            ->Iterations(rounds_for(opt, c->n))
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+        cases.push_back(std::move(c));
+    };
     for (const matrix_kind& kind : matrix_kinds)
         for (int n : orders) {
-            const std::string label = std::string(kind.name) + " " + order_name(n) + " " + kind.fill_name;
-            if (!wanted(opt, label)) continue;
-            std::printf("\n%s entries (%s fill%s)\n", label.c_str(), kind.program,
-                        n > 4 && kind.what == routine::invm ? ", bounds of order 4" : "");
-            std::fflush(stdout);
-            std::srand(static_cast<unsigned>(1000 * static_cast<int>(&kind - matrix_kinds) + n));
-            matrix_result res{&kind, n, {}, {}};
-            if (kind.what == routine::invm) {
-                screening& s = res.s;
-                const std::vector<entries> ms = inverse_operands(kind, n, s);
-                std::printf("  %zu drawn: %zu repeats, %zu need a row exchange, %zu beyond ratmat's exact range",
-                            s.drawn, s.repeats, s.exchanges, s.beyond);
-                if (s.crashes != 0) std::printf(", *** %zu where invm crashed ***", s.crashes);
-                std::printf("\n");
-                if (ms.size() < matrix_operands) {
-                    std::printf("  %zu of them qualify, fewer than %zu: case left out\n", ms.size(), matrix_operands);
-                    res.o.why_not = "–";
-                } else {
-                    std::vector<contender> cs = inverse_contenders(ms, n);
-                    const auto want = reference_results(cs, ms.size());
-                    res.o = measure(label, cs, ms.size(), want, cs[reference_of(cs)].name, opt);
-                }
-            } else {
-                const operand_pairs ps = product_operands(kind, n);
-                std::vector<contender> cs = product_contenders(ps, n);
-                const auto want = reference_results(cs, ps.size());
-                res.o = measure(label, cs, ps.size(), want, cs[reference_of(cs)].name, opt);
-            }
-            print_outcome(res.o);
-            results.push_back(std::move(res));
+            auto c = std::make_unique<bench_case>();
+            c->label = std::string(kind.name) + " " + order_name(n) + " " + kind.fill_name;
+            c->kind = &kind;
+            c->n = n;
+            const auto seed = static_cast<unsigned>(1000 * static_cast<int>(&kind - matrix_kinds) + n);
+            c->prepare = [seed](bench_case& at) { prepare_matrix_case(at, seed); };
+            add(std::string(kind.name) + "/" + kind.fill_name + "/" + std::to_string(n), std::move(c));
         }
-}
 
-void run_fraction_cases(const options& opt, std::vector<fraction_result>& results) {
-    struct pair_case {
+    struct fraction_case {
         const char* name;
-        std::vector<pair_operand> (*make)();
+        const char* label;
+        std::function<void(bench_case&)> prepare;
     };
-    const pair_case pair_cases[] = {
-        {"reducef, pairs as mulm forms them", product_pairs},
-        {"reducef, whole table walked", [] { return table_walk_pairs(false); }},
-        {"reducef, common factor beyond the table", [] { return table_walk_pairs(true); }},
+    const fraction_case fraction_cases[] = {
+        {"reducef/mulm_pairs", "reducef, pairs as mulm forms them",
+         [](bench_case& c) { prepare_fraction_case(c, product_pairs, reducef_contenders); }},
+        {"reducef/table_walk", "reducef, whole table walked",
+         [](bench_case& c) { prepare_fraction_case(c, [] { return table_walk_pairs(false); }, reducef_contenders); }},
+        {"reducef/beyond_table", "reducef, common factor beyond the table",
+         [](bench_case& c) { prepare_fraction_case(c, [] { return table_walk_pairs(true); }, reducef_contenders); }},
+        {"addf/flppq", "addf, entries as flppq draws them",
+         [](bench_case& c) { prepare_fraction_case(c, sum_operands, addf_contenders); }},
     };
-    for (const pair_case& pc : pair_cases) {
-        if (!wanted(opt, pc.name)) continue;
-        std::printf("\n%s\n", pc.name);
-        const auto ps = pc.make();
-        std::vector<contender> cs = reducef_contenders(ps);
-        results.push_back({pc.name, measure(pc.name, cs, ps.size(), exact(ps), "GMP", opt)});
-        print_outcome(results.back().o);
+    for (const fraction_case& f : fraction_cases) {
+        auto c = std::make_unique<bench_case>();
+        c->label = f.label;
+        c->prepare = f.prepare;
+        add(f.name, std::move(c));
     }
-    const char* sum_name = "addf, entries as flppq draws them";
-    if (wanted(opt, sum_name)) {
-        std::printf("\n%s\n", sum_name);
-        const auto ss = sum_operands();
-        std::vector<contender> cs = addf_contenders(ss);
-        results.push_back({sum_name, measure(sum_name, cs, ss.size(), exact(ss), "GMP", opt)});
-        print_outcome(results.back().o);
-    }
+    return cases;
 }
 
 // ---- closing tables ---------------------------------------------------------------
@@ -1138,6 +1199,7 @@ void print_tables(const options& opt, const std::vector<matrix_result>& ms, cons
     print_table(timing, md);
 }
 
+// The options Google Benchmark has left.
 bool parse(int argc, char** argv, options& opt) {
     const char* quick = std::getenv("RATMAT_BENCH_QUICK");
     opt.quick = quick != nullptr && *quick != '\0' && std::strcmp(quick, "0") != 0;
@@ -1147,19 +1209,14 @@ bool parse(int argc, char** argv, options& opt) {
             opt.quick = true;
         else if (a == "--markdown")
             opt.markdown = true;
-        else if (a.rfind("--only=", 0) == 0)
-            opt.only = a.substr(7);
         else if (a.rfind("--commit=", 0) == 0)
             opt.commit = a.substr(9);
         else {
-            std::fprintf(stderr, "usage: ratmat_bench [--quick] [--markdown] [--only=TEXT] [--commit=ID]\n");
+            std::fprintf(stderr,
+                         "usage: ratmat_bench [--quick] [--markdown] [--commit=ID] [--benchmark_filter=REGEX]"
+                         " [other --benchmark_... options, see --help]\n");
             return false;
         }
-    }
-    if (opt.quick) {
-        opt.budget = 0.2;
-        opt.least_rounds = 5;
-        opt.most_rounds = 201;
     }
     return true;
 }
@@ -1167,6 +1224,7 @@ bool parse(int argc, char** argv, options& opt) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
     options opt;
     if (!parse(argc, argv, opt)) return 2;
     count_allocations();
@@ -1174,27 +1232,37 @@ int main(int argc, char** argv) {
     const std::string machine = utc_now() + ", commit " + opt.commit + ", " +
                                 std::to_string(sysconf(_SC_NPROCESSORS_ONLN)) + " CPUs (" + cpu_model() +
                                 "), load average " + load_average() + " at the start";
-    std::printf("ratmat_bench%s: %s\n", opt.quick ? " --quick" : "", machine.c_str());
-    std::printf("GMP %s", gmp_version);
+    benchmark::AddCustomContext("ratmat", "commit " + opt.commit + (opt.quick ? ", quick: fewer rounds" : ""));
+    benchmark::AddCustomContext("GMP", gmp_version);
 #ifdef RATMAT_BENCH_FLINT
-    std::printf(", FLINT %s: results checked against FLINT\n", FLINT_VERSION);
+    benchmark::AddCustomContext("FLINT", std::string(FLINT_VERSION) + ", results checked against FLINT");
 #else
-    std::printf("; FLINT not found (Debian package libflint-dev): FLINT comparisons skipped,"
-                " results checked against GMP\n");
+    benchmark::AddCustomContext("FLINT", "not found (Debian package libflint-dev): FLINT comparisons skipped,"
+                                         " results checked against GMP");
 #endif
-    std::printf("At least %zu distinct operands per case, shuffled afresh each round; inverse operands need no"
-                " row exchange and stay within ratmat's exact range.\n",
-                matrix_operands);
+    benchmark::AddCustomContext(
+        "operands", "at least " + std::to_string(matrix_operands) +
+                        " distinct per case, shuffled afresh each round; inverse operands need no row exchange"
+                        " and stay within ratmat's exact range");
+    benchmark::AddCustomContext("iteration", "one round: every contender once over all operands");
+
+    const std::vector<std::unique_ptr<bench_case>> cases = register_cases(opt);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
 
     std::vector<matrix_result> ms;
     std::vector<fraction_result> fs;
-    run_matrix_cases(opt, ms);
-    run_fraction_cases(opt, fs);
-    print_tables(opt, ms, fs, machine);
-
     bool failed = false;
-    for (const matrix_result& r : ms) failed = failed || r.o.why_not == "FAIL";
-    for (const fraction_result& f : fs) failed = failed || f.o.why_not == "FAIL";
-    if (failed) std::printf("*** Some contender's results differ from the reference: see FAIL above ***\n");
+    for (const auto& c : cases) {
+        if (!c->ran) continue;
+        failed = failed || c->o.why_not == "FAIL";
+        if (c->kind != nullptr)
+            ms.push_back({c->kind, c->n, c->o, c->s});
+        else
+            fs.push_back({c->label, c->o});
+    }
+    std::fflush(stdout);
+    print_tables(opt, ms, fs, machine);
+    if (failed) std::printf("*** Some contender's results differ from the reference: see above ***\n");
     return failed ? 1 : 0;
 }
