@@ -39,8 +39,16 @@ run: $(CONFIGURED)
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
+# The fair benchmark, then every program against cat. Quicker (fewer rounds,
+# the same operands): RATMAT_BENCH_QUICK=1 make bench. The summary as Markdown,
+# for the README: make bench BENCH_ARGS=--markdown
+BENCH_ARGS ?=
 bench: build
-	$(BUILD)/bench/ratmat_bench
+	@if [ -x $(BUILD)/bench/ratmat_bench ]; then \
+	  $(BUILD)/bench/ratmat_bench --commit="$$(git describe --always --dirty 2>/dev/null || echo unknown)" $(BENCH_ARGS); \
+	else \
+	  echo "ratmat_bench not built: it needs Google Benchmark and GMP (Debian packages libbenchmark-dev, libgmp-dev)"; \
+	fi
 	bench/programs.sh $(BUILD)/bin
 
 sanitize:

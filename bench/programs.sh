@@ -7,6 +7,8 @@
 # The programs are the build's (programs.txt beside the bin folder) unless
 # named after the runs.
 #
+# runs is 200 by default, 30 with RATMAT_BENCH_QUICK=1.
+#
 # Input is a file of x characters: each pause takes one, and the stop prompt
 # reads an x and ends the program after its first demonstration. Output goes to
 # /dev/null for both. With the fixed-time shim of the tests (RATMAT_FIXED_TIME,
@@ -18,8 +20,9 @@
 set -euo pipefail
 
 bin=${1:?usage: bench/programs.sh <bin dir> [runs [program...]]}
-runs=${2:-200}
-goal=1.2
+quick=${RATMAT_BENCH_QUICK:-0}
+if [ "$quick" != 0 ]; then runs=${2:-30}; else runs=${2:-200}; fi
+goal=1.05
 
 shim="$bin/../tests/support/libratmat_fixed_time.so"
 [ -f "$shim" ] || shim=""

@@ -1,199 +1,765 @@
-// Benchmarks of the fraction and matrix routines, side by side with GMP's
-// mpq_class (sums, products) and FLINT's fmpq_mat_inv (inverse) on the same
-// operands. The operands are drawn by the programs' own fill rules from fixed
-// seeds; a closing summary gives the ratio ours / reference for each pair.
+// ratmat_bench: the library's routines timed beside FLINT and GMP on the same
+// operands, in paired rounds, under Google Benchmark.
+//
+// Every case draws at least 512 distinct operands by the programs' own fill
+// rules, checks every contender's result on every operand by value against the
+// reference (FLINT where it is there, else GMP) and only then times. Each case
+// is one benchmark ("invm/whole/4"), and each of its iterations one round: every
+// contender runs once over the whole operand set, in an order shuffled afresh
+// for each round, the contenders taking turns to go first. The counters give
+// each contender's median time per call and ratmat's time over its own as the
+// median of the per-round ratios, with their quartiles. A busy machine slows a
+// whole round alike, so the ratios hold where the times do not.
+//
+//   ratmat_bench [--quick] [--markdown] [--commit=ID] [--benchmark_filter=REGEX] ...
+//
+// --quick (or RATMAT_BENCH_QUICK=1) takes fewer rounds on the same operands;
+// --markdown prints the closing tables as Markdown; --benchmark_filter runs
+// the cases whose name matches ("invm", "mulm/.*/4/", "reducef"), and the
+// other options of Google Benchmark work as usual (--help lists them).
 
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
-#include <map>
+#include <ctime>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
+#include <gmpxx.h>
 
 #include <ratmat/ratmat.hpp>
+#include <shell/random.hpp>
 
-#ifdef RATMAT_BENCH_GMP
-#include <gmpxx.h>
-#endif
 #ifdef RATMAT_BENCH_FLINT
+#include <flint/flint.h>
 #include <flint/fmpq.h>
 #include <flint/fmpq_mat.h>
 #endif
 
 namespace {
 
-using ratmat::fraction;
-using ratmat::rmatrix;
+// ---- allocations of GMP and FLINT -------------------------------------------
 
-// The programs' signed draw: 0, odd r as is, even r negated.
-int rndsigned(int n) {
-    const int r = std::rand() % n;
-    if (r == 0) return 0;
-    return r % 2 != 0 ? r : -r;
+// Every block GMP and FLINT take goes through these, so a timed pass can tell
+// how often a contender allocated.
+std::size_t allocations = 0;
+
+void* counted_malloc(std::size_t size) {
+    ++allocations;
+    return std::malloc(size);
+}
+void* counted_gmp_realloc(void* block, std::size_t, std::size_t size) {
+    ++allocations;
+    return std::realloc(block, size);
+}
+void counted_gmp_free(void* block, std::size_t) { std::free(block); }
+
+#ifdef RATMAT_BENCH_FLINT
+void* counted_calloc(std::size_t count, std::size_t size) {
+    ++allocations;
+    return std::calloc(count, size);
+}
+void* counted_realloc(void* block, std::size_t size) {
+    ++allocations;
+    return std::realloc(block, size);
+}
+void counted_free(void* block) { std::free(block); }
+#endif
+
+void count_allocations() {
+    mp_set_memory_functions(counted_malloc, counted_gmp_realloc, counted_gmp_free);
+#ifdef RATMAT_BENCH_FLINT
+    __flint_set_memory_functions(counted_malloc, counted_calloc, counted_realloc, counted_free);
+#endif
 }
 
-int draw_denominator(int d) { return std::abs(rndsigned(d) + 1); }
+// ---- options ----------------------------------------------------------------
 
-// Fill rules of the programs whose matrices are benchmarked here.
-enum class rule {
-    flprcpz,  // inverse programs, whole entries: rndsigned(R), a zero on the diagonal becomes 1
-    flprcpq,  // inverse programs, fractions: rndsigned(R) / |rndsigned(R - 2) + 1|, zero -> 1/1
-    flppz,    // product programs, whole entries: rndsigned(10)
-    flppq,    // product programs, fractions: rndsigned(10) / |rndsigned(10) + 1|, zero -> 1/1
+struct options {
+    bool quick = false;
+    bool markdown = false;
+    std::string commit = "unknown";
 };
 
-const char* rule_name(rule r) {
-    switch (r) {
-        case rule::flprcpz: return "flprcpz";
-        case rule::flprcpq: return "flprcpq";
-        case rule::flppz: return "flppz";
-        case rule::flppq: return "flppq";
+// ---- operands ---------------------------------------------------------------
+
+// An n x n matrix as numerator/denominator pairs, row-major, as ratmat stores it.
+using entries = std::vector<double>;
+
+ratmat::rmatrix view(const double* m, int n) { return {n, 2 * n, const_cast<double*>(m)}; }
+ratmat::rmatrix view(const entries& m, int n) { return view(m.data(), n); }
+
+// Matrices for ratmat, one after another in one block, each on cache lines of
+// its own, as a demonstration keeps its matrices in one activation: where they
+// lie then depends on nothing allocated before, and neither do the times.
+class matrix_block {
+public:
+    matrix_block(std::size_t count, std::size_t doubles_each)
+        : stride_((doubles_each + 7) / 8 * 8),
+          data_(static_cast<double*>(std::aligned_alloc(64, count * stride_ * sizeof(double)))) {
+        if (data_ == nullptr) {
+            std::fprintf(stderr, "ratmat_bench: out of memory\n");
+            std::exit(2);
+        }
+        std::fill(data_, data_ + count * stride_, 0.0);
     }
-    return "?";
+    ~matrix_block() { std::free(data_); }
+    matrix_block(const matrix_block&) = delete;
+    matrix_block& operator=(const matrix_block&) = delete;
+    double* operator[](std::size_t k) { return data_ + k * stride_; }
+    const double* operator[](std::size_t k) const { return data_ + k * stride_; }
+
+private:
+    std::size_t stride_;
+    double* data_;
+};
+
+// The operands in a block of their own.
+std::unique_ptr<matrix_block> packed(const std::vector<entries>& ms) {
+    auto block = std::make_unique<matrix_block>(ms.size(), ms.empty() ? 0 : ms[0].size());
+    for (std::size_t k = 0; k < ms.size(); ++k) std::copy(ms[k].begin(), ms[k].end(), (*block)[k]);
+    return block;
 }
 
-// An n x n matrix as numerator/denominator pairs, row-major.
-using square = std::vector<double>;
+enum class routine { invm, mulm };
 
-square fill(rule r, int n) {
-    const int range = n == 2 ? 100 : n == 3 ? 10 : 6;
-    square m(static_cast<std::size_t>(2 * n * n));
-    for (int i = 0; i < n; ++i)
-        for (int c = 0; c < n; ++c) {
-            int num = 0;
-            int den = 1;
-            switch (r) {
-                case rule::flprcpz:
-                    num = rndsigned(range);
-                    if (num == 0 && i == c) num = 1;
-                    break;
-                case rule::flprcpq:
-                    num = rndsigned(range);
-                    den = draw_denominator(range - 2);
-                    if (num == 0) num = den = 1;
-                    break;
-                case rule::flppz:
-                    num = rndsigned(10);
-                    break;
-                case rule::flppq:
-                    num = rndsigned(10);
-                    den = draw_denominator(10);
-                    if (num == 0) num = den = 1;
-                    break;
-            }
-            m[static_cast<std::size_t>(2 * (i * n + c))] = num;
-            m[static_cast<std::size_t>(2 * (i * n + c) + 1)] = den;
-        }
+// A kind of matrix case: the routine and the fill rule of the program whose
+// matrices it takes.
+struct matrix_kind {
+    routine what;
+    const char* name;
+    const char* fill_name;  // "whole" or "fraction"
+    const char* program;
+    shell::fill rule;
+};
+
+// The fill rules of the programs whose matrices are taken.
+const shell::fill flprcpz_fill{shell::orders(100, 10, 6), shell::whole, shell::zero_rule::diagonal};
+const shell::fill flprcpq_fill{shell::orders(100, 10, 6), shell::orders(98, 8, 4), shell::zero_rule::one_over_one};
+const shell::fill flppz_fill{shell::fixed(10), shell::whole, shell::zero_rule::none};
+const shell::fill flppq_fill{shell::fixed(10), shell::fixed(10), shell::zero_rule::one_over_one};
+
+const matrix_kind matrix_kinds[] = {
+    {routine::invm, "invm", "whole", "flprcpz", flprcpz_fill},
+    {routine::invm, "invm", "fraction", "flprcpq", flprcpq_fill},
+    {routine::mulm, "mulm", "whole", "flppz", flppz_fill},
+    {routine::mulm, "mulm", "fraction", "flppq", flppq_fill},
+};
+
+const int orders[] = {2, 3, 4, 5, 6, 7, 8, 12};
+
+// The fill rules know the orders up to 5, and order 5 has the bounds of order
+// 4; larger orders draw with those.
+constexpr int largest_rule_order = 5;
+
+constexpr std::size_t matrix_operands = 512;
+
+entries draw(const shell::fill& rule, int n) {
+    entries m(static_cast<std::size_t>(2 * n * n));
+    ratmat::rmatrix v = view(m, n);
+    shell::fillm(rule, std::min(n, largest_rule_order), &v);
     return m;
 }
 
-rmatrix view(square& m, int n) { return {n, 2 * n, m.data()}; }
+// The value of a stored entry; false when a member is not a whole number of
+// 64 bits or the denominator is 0.
+bool value_of(double num, double den, mpq_class& q) {
+    auto whole = [](double x) { return std::fabs(x) < 0x1p63 && std::trunc(x) == x; };
+    if (!whole(num) || !whole(den) || den == 0) return false;
+    mpz_set_si(q.get_num_mpz_t(), static_cast<long>(num));
+    mpz_set_si(q.get_den_mpz_t(), static_cast<long>(den));
+    q.canonicalize();
+    return true;
+}
 
-// The ten matrices of one inverse, for n up to 4.
-struct inverse_work {
-    explicit inverse_work(int n) : n(n) {
-        for (auto& m : square_mats) m = {n, 2 * n, nullptr};
-        for (std::size_t i = 0; i < square_mats.size(); ++i) square_mats[i].data = square_store[i].data();
-        for (std::size_t i = 0; i < wide_mats.size(); ++i) wide_mats[i] = {n, 4 * n, wide_store[i].data()};
-    }
-    // source, copy, result, transform, elementary, previous, scratch, saved
-    std::array<std::array<double, 32>, 8> square_store{};
-    std::array<std::array<double, 64>, 2> wide_store{};
-    std::array<rmatrix, 8> square_mats{};
-    std::array<rmatrix, 2> wide_mats{};
-    int n;
+std::vector<mpq_class> values_of(const double* m, std::size_t count) {
+    std::vector<mpq_class> out(count);
+    for (std::size_t e = 0; e < count; ++e)
+        if (!value_of(m[2 * e], m[2 * e + 1], out[e])) {
+            std::fprintf(stderr, "ratmat_bench: drawn entry %g/%g is not a fraction\n", m[2 * e], m[2 * e + 1]);
+            std::exit(2);
+        }
+    return out;
+}
 
-    void load(const square& m) {
-        std::copy(m.begin(), m.end(), square_store[0].begin());
-        std::copy(m.begin(), m.end(), square_store[1].begin());
-    }
-    void invert() {
-        auto& s = square_mats;
-        ratmat::invm(&s[0], &s[1], &s[2], &s[3], &s[4], &s[5], &s[6], &s[7], &wide_mats[0],
-                     &wide_mats[1]);
-    }
-    const double* result() const { return square_store[2].data(); }
+// ---- contenders ---------------------------------------------------------------
+
+// One contender of a case: a pass over all operands in a given order, and the
+// result it gives for one operand, as values (false where an entry is no value).
+struct contender {
+    std::string name;
+    std::function<void(const std::vector<std::uint32_t>&)> pass;
+    std::function<bool(std::size_t, std::vector<mpq_class>&)> result;
+    bool allocations_counted = false;  // GMP or FLINT: its blocks are counted
 };
 
-// True when the library inverts m without stopping: a zero pivot or a value
-// beyond the exact range ends the process, so the trial runs in a child.
-bool inverts(const square& m, int n) {
+bool results_of(const double* m, std::size_t count, std::vector<mpq_class>& out) {
+    out.resize(count);
+    for (std::size_t e = 0; e < count; ++e)
+        if (!value_of(m[2 * e], m[2 * e + 1], out[e])) return false;
+    return true;
+}
+
+// A contender from one call per operand, run(k), and the reading of the
+// result that call left, read(k, values).
+template <typename Run, typename Read>
+contender per_operand(std::string name, Run run, Read read, bool allocations_counted = true) {
+    return {std::move(name),
+            [run](const std::vector<std::uint32_t>& order) {
+                for (std::uint32_t k : order) run(k);
+            },
+            [run, read](std::size_t k, std::vector<mpq_class>& values) {
+                run(k);
+                return read(k, values);
+            },
+            allocations_counted};
+}
+
+// The ten matrices of one inverse by invm.
+class ratmat_inverse {
+public:
+    // source, result, transform, elementary, previous, scratch, saved, then
+    // the two wide ones, augmented and work, each in two halves of n x n.
+    explicit ratmat_inverse(int n) : n_(n), block_(7 + 2 * 2, static_cast<std::size_t>(2 * n * n)) {
+        for (std::size_t i = 0; i < squares_.size(); ++i) squares_[i] = view(block_[i], n);
+        for (std::size_t i = 0; i < wides_.size(); ++i) wides_[i] = {n, 4 * n, block_[7 + 2 * i]};
+    }
+    // The source is loaded from m, which serves as the copy.
+    void invert(const double* m) {
+        std::copy(m, m + 2 * n_ * n_, block_[0]);
+        const ratmat::rmatrix copy = view(m, n_);
+        auto& s = squares_;
+        ratmat::invm(&s[0], &copy, &s[1], &s[2], &s[3], &s[4], &s[5], &s[6], &wides_[0], &wides_[1]);
+    }
+    const double* result() const { return block_[1]; }
+
+private:
+    int n_;
+    matrix_block block_;
+    std::array<ratmat::rmatrix, 7> squares_{};
+    std::array<ratmat::rmatrix, 2> wides_{};
+};
+
+// Gauss-Jordan elimination on [A | I] without row exchanges, as a careful GMP
+// user writes it: mpq_class entries kept from one inverse to the next, one
+// temporary for the products, columns already cleared left alone.
+class gmp_inverse {
+public:
+    explicit gmp_inverse(int n) : n_(n), w_(static_cast<std::size_t>(2 * n * n)) {}
+
+    // False at a zero pivot.
+    bool invert(const std::vector<mpq_class>& a) {
+        const std::size_t n = static_cast<std::size_t>(n_), w = 2 * n;
+        for (std::size_t i = 0; i < n; ++i)
+            for (std::size_t j = 0; j < n; ++j) {
+                w_[i * w + j] = a[i * n + j];
+                w_[i * w + n + j] = i == j ? 1 : 0;
+            }
+        for (std::size_t j = 0; j < n; ++j) {
+            mpq_class* pivot_row = &w_[j * w];
+            if (sgn(pivot_row[j]) == 0) return false;
+            mpq_inv(inverse_.get_mpq_t(), pivot_row[j].get_mpq_t());
+            for (std::size_t c = j + 1; c < w; ++c) pivot_row[c] *= inverse_;
+            pivot_row[j] = 1;
+            for (std::size_t k = 0; k < n; ++k) {
+                mpq_class* row = &w_[k * w];
+                if (k == j || sgn(row[j]) == 0) continue;
+                for (std::size_t c = j + 1; c < w; ++c) {
+                    t_ = row[j] * pivot_row[c];
+                    row[c] -= t_;
+                }
+                row[j] = 0;
+            }
+        }
+        return true;
+    }
+    const mpq_class& inverse(int i, int j) const {
+        return w_[static_cast<std::size_t>(i * 2 * n_ + n_ + j)];
+    }
+
+private:
+    int n_;
+    std::vector<mpq_class> w_;
+    mpq_class inverse_, t_;
+};
+
+// c = a b in mpq_class with one temporary per product.
+void gmp_product(const std::vector<mpq_class>& a, const std::vector<mpq_class>& b, std::vector<mpq_class>& c,
+                 mpq_class& t, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = 0; j < n; ++j) {
+            mpq_class& s = c[i * n + j];
+            s = 0;
+            for (std::size_t m = 0; m < n; ++m) {
+                t = a[i * n + m] * b[m * n + j];
+                s += t;
+            }
+        }
+}
+
+#ifdef RATMAT_BENCH_FLINT
+
+// FLINT matrices that clear themselves.
+class flint_matrix {
+public:
+    flint_matrix(int n) { fmpq_mat_init(m_, n, n); }
+    ~flint_matrix() { fmpq_mat_clear(m_); }
+    flint_matrix(const flint_matrix&) = delete;
+    flint_matrix& operator=(const flint_matrix&) = delete;
+    fmpq_mat_struct* get() { return m_; }
+
+private:
+    fmpq_mat_t m_;
+};
+
+using flint_matrices = std::vector<std::unique_ptr<flint_matrix>>;
+
+// m := the stored entries e, each in lowest terms.
+void load(fmpq_mat_struct* m, const double* e) {
+    const slong n = m->r;
+    for (slong i = 0; i < n; ++i)
+        for (slong j = 0; j < n; ++j) {
+            const double* at = e + 2 * (i * n + j);
+            fmpq_set_si(fmpq_mat_entry(m, i, j), static_cast<slong>(at[0]), static_cast<ulong>(at[1]));
+        }
+}
+
+// e := m as numerator/denominator pairs of doubles.
+void store(const fmpq_mat_struct* m, double* e) {
+    const slong n = m->r;
+    for (slong i = 0; i < n; ++i)
+        for (slong j = 0; j < n; ++j) {
+            e[2 * (i * n + j)] = fmpz_get_d(fmpq_mat_entry_num(m, i, j));
+            e[2 * (i * n + j) + 1] = fmpz_get_d(fmpq_mat_entry_den(m, i, j));
+        }
+}
+
+flint_matrices loaded(const std::vector<entries>& ms, int n) {
+    flint_matrices out;
+    for (const entries& m : ms) {
+        out.push_back(std::make_unique<flint_matrix>(n));
+        load(out.back()->get(), m.data());
+    }
+    return out;
+}
+
+bool flint_values(const fmpq_mat_struct* m, std::vector<mpq_class>& out) {
+    const slong n = m->r;
+    out.resize(static_cast<std::size_t>(n * n));
+    for (slong i = 0; i < n; ++i)
+        for (slong j = 0; j < n; ++j) fmpq_get_mpq(out[static_cast<std::size_t>(i * n + j)].get_mpq_t(), fmpq_mat_entry(m, i, j));
+    return true;
+}
+
+#endif
+
+// ---- one case -----------------------------------------------------------------
+
+struct outcome {
+    bool measured = false;
+    std::string why_not;  // when not measured
+    std::size_t operands = 0;
+    std::vector<std::string> names;
+    std::vector<double> seconds;            // median per call, per contender
+    std::vector<double> ratios;             // ratmat / contender, median of the rounds; [0] unused
+    std::vector<double> low, high;          // the quartiles of the per-round ratios
+    std::vector<double> allocations_per_call;  // -1 where not counted
+};
+
+// The value at fraction q of the way through the sorted values, between
+// neighbours where it falls between them.
+double quantile(std::vector<double> v, double q) {
+    std::sort(v.begin(), v.end());
+    const double at = q * static_cast<double>(v.size() - 1);
+    const auto below = static_cast<std::size_t>(at);
+    if (below + 1 >= v.size()) return v.back();
+    return v[below] + (at - static_cast<double>(below)) * (v[below + 1] - v[below]);
+}
+
+double median(const std::vector<double>& v) { return quantile(v, 0.5); }
+
+std::string show_time(double seconds) {
+    char text[32];
+    if (seconds < 1e-6)
+        std::snprintf(text, sizeof text, "%.1f ns", seconds * 1e9);
+    else if (seconds < 1e-3)
+        std::snprintf(text, sizeof text, "%.2f µs", seconds * 1e6);
+    else
+        std::snprintf(text, sizeof text, "%.2f ms", seconds * 1e3);
+    return text;
+}
+
+std::string show_mpq(const mpq_class& q) { return q.get_str(); }
+
+// Checks every contender's result on every operand against the reference.
+bool check(const std::string& label, std::vector<contender>& cs, const std::vector<std::vector<mpq_class>>& want,
+           const std::string& reference) {
+    std::vector<mpq_class> got;
+    for (contender& c : cs)
+        for (std::size_t k = 0; k < want.size(); ++k) {
+            const bool values = c.result(k, got);
+            std::size_t bad = got.size();
+            if (values && got.size() == want[k].size()) {
+                bad = 0;
+                while (bad < got.size() && got[bad] == want[k][bad]) ++bad;
+                if (bad == got.size()) continue;
+            }
+            std::printf("\n*** %s: %s differs from %s on operand %zu", label.c_str(), c.name.c_str(),
+                        reference.c_str(), k);
+            if (!values)
+                std::printf(": no result (a zero pivot, or a member that is no whole number)");
+            else if (bad < got.size())
+                std::printf(", entry %zu: %s, not %s", bad, show_mpq(got[bad]).c_str(),
+                            show_mpq(want[k][bad]).c_str());
+            std::printf(" ***\n*** case left out ***\n");
+            return false;
+        }
+    return true;
+}
+
+// The rounds of one case as Google Benchmark runs them: each iteration is one
+// round, every contender once over all operands in an order shuffled afresh,
+// the contenders taking turns to go first; the iteration's time is the sum of
+// the contenders' passes.
+outcome time_rounds(benchmark::State& state, std::vector<contender>& cs, std::size_t count) {
+    std::vector<std::uint32_t> order(count);
+    for (std::size_t k = 0; k < count; ++k) order[k] = static_cast<std::uint32_t>(k);
+    std::mt19937 shuffler(12345);
+    using clock = std::chrono::steady_clock;
+
+    for (contender& c : cs) c.pass(order);  // one untimed round warms every contender up
+
+    const std::size_t nc = cs.size();
+    std::vector<std::vector<double>> times(nc);
+    for (auto& t : times) t.reserve(static_cast<std::size_t>(state.max_iterations));
+    std::vector<std::size_t> blocks(nc, 0);
+    std::size_t rounds = 0;
+    for (auto _ : state) {
+        std::shuffle(order.begin(), order.end(), shuffler);
+        double round = 0;
+        for (std::size_t i = 0; i < nc; ++i) {
+            const std::size_t c = (i + rounds) % nc;  // each contender leads in turn
+            const std::size_t before = allocations;
+            const auto start = clock::now();
+            cs[c].pass(order);
+            benchmark::ClobberMemory();
+            const auto end = clock::now();
+            blocks[c] += allocations - before;
+            const double seconds = std::chrono::duration<double>(end - start).count();
+            times[c].push_back(seconds / static_cast<double>(count));
+            round += seconds;
+        }
+        state.SetIterationTime(round);
+        ++rounds;
+    }
+
+    outcome out;
+    out.measured = true;
+    out.operands = count;
+    for (std::size_t c = 0; c < nc; ++c) {
+        out.names.push_back(cs[c].name);
+        out.seconds.push_back(median(times[c]));
+        std::vector<double> ratio(rounds);
+        for (std::size_t r = 0; r < rounds; ++r) ratio[r] = times[0][r] / times[c][r];
+        out.ratios.push_back(median(ratio));
+        out.low.push_back(quantile(ratio, 0.25));
+        out.high.push_back(quantile(ratio, 0.75));
+        out.allocations_per_call.push_back(
+            cs[c].allocations_counted ? static_cast<double>(blocks[c]) / (static_cast<double>(rounds) * count) : -1);
+    }
+    return out;
+}
+
+// A contender's name in the counters: "GMP" for the GMP one of a case.
+std::string counter_name(const std::string& name) { return name.substr(0, name.find(' ')); }
+
+// The outcome as the benchmark's counters: each contender's median time per
+// call in seconds, ratmat's time over its own as the median of the per-round
+// ratios with their quartiles, and its allocations per call where counted.
+void set_counters(benchmark::State& state, const outcome& o) {
+    state.counters["operands"] = static_cast<double>(o.operands);
+    for (std::size_t c = 0; c < o.names.size(); ++c) {
+        const std::string name = counter_name(o.names[c]);
+        state.counters[name] = o.seconds[c];
+        if (c > 0) {
+            state.counters["ratmat/" + name] = o.ratios[c];
+            state.counters["ratmat/" + name + "_q1"] = o.low[c];
+            state.counters["ratmat/" + name + "_q3"] = o.high[c];
+        }
+        if (o.allocations_per_call[c] >= 0) state.counters[name + "_allocs"] = o.allocations_per_call[c];
+    }
+}
+
+// ---- matrix cases ---------------------------------------------------------------
+
+// How the operands of an inverse case were found.
+struct screening {
+    std::size_t drawn = 0, repeats = 0, exchanges = 0, beyond = 0, crashes = 0;
+};
+
+enum class trial { inverted, stopped, crashed };
+
+// Whether invm runs to its end on m. A zero pivot or a value beyond the exact
+// range ends the process, so the trial runs in a child.
+trial try_invm(const entries& m, int n) {
     std::fflush(stdout);
     const pid_t pid = fork();
     if (pid == 0) {
-        if (!std::freopen("/dev/null", "r", stdin) || !std::freopen("/dev/null", "w", stdout)) _exit(2);
-        inverse_work w(n);
-        w.load(m);
-        w.invert();
+        if (!std::freopen("/dev/null", "r", stdin) || !std::freopen("/dev/null", "w", stdout)) _exit(3);
+        ratmat_inverse w(n);
+        w.invert(m.data());
         _exit(0);
     }
     int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid) return false;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid) return trial::crashed;
+    if (WIFEXITED(status)) return WEXITSTATUS(status) == 0 ? trial::inverted : trial::stopped;
+    return trial::crashed;
 }
 
-constexpr int pool_size = 32;
-
-// Invertible matrices drawn from seeds 1, 2, ... by the rule.
-std::vector<square> inverse_pool(rule r, int n) {
-    std::vector<square> pool;
-    for (unsigned seed = 1; pool.size() < pool_size && seed < 10000; ++seed) {
-        std::srand(seed);
-        square m = fill(r, n);
-        if (inverts(m, n)) pool.push_back(std::move(m));
-    }
-    return pool;
-}
-
-// Pairs of operands A, B drawn from seeds 1, 2, ... by the rule.
-std::vector<std::pair<square, square>> product_pool(rule r, int n) {
-    std::vector<std::pair<square, square>> pool;
-    for (unsigned seed = 1; pool.size() < pool_size; ++seed) {
-        std::srand(seed);
-        square a = fill(r, n);
-        square b = fill(r, n);
-        pool.emplace_back(std::move(a), std::move(b));
-    }
-    return pool;
-}
-
-// ---- fractions --------------------------------------------------------------
-
-std::vector<fraction> small_fractions(std::size_t count) {
-    std::srand(1);
-    std::vector<fraction> out;
-    for (std::size_t i = 0; i < count; ++i) {
-        int num = rndsigned(10);
-        int den = draw_denominator(10);
-        if (num == 0) num = den = 1;
-        out.push_back({static_cast<double>(num), static_cast<double>(den)});
+// Distinct matrices by the kind's rule that need no row exchange and that invm
+// inverts exactly; the search gives up when the rate it has found so far
+// would not reach the count within its bound of draws.
+std::vector<entries> inverse_operands(const matrix_kind& kind, int n, screening& s) {
+    constexpr std::size_t most_draws = 40 * matrix_operands;
+    constexpr std::size_t early_look = 4 * matrix_operands;
+    std::set<entries> seen;
+    std::vector<entries> out;
+    gmp_inverse gj(n);
+    while (out.size() < matrix_operands && s.drawn < most_draws) {
+        if (s.drawn == early_look && out.size() * (most_draws / early_look) < matrix_operands) break;
+        ++s.drawn;
+        entries m = draw(kind.rule, n);
+        if (!seen.insert(m).second) {
+            ++s.repeats;
+            continue;
+        }
+        if (!gj.invert(values_of(m.data(), m.size() / 2))) {
+            ++s.exchanges;
+            continue;
+        }
+        switch (try_invm(m, n)) {
+            case trial::inverted: out.push_back(std::move(m)); break;
+            case trial::stopped: ++s.beyond; break;
+            case trial::crashed: ++s.crashes; break;
+        }
     }
     return out;
 }
 
-// Unreduced pairs as the routines form them from drawn entries: products of
-// two entries and cross-multiplied sums.
-std::vector<fraction> small_pairs() {
-    const auto f = small_fractions(2048);
-    std::vector<fraction> out;
-    for (std::size_t i = 0; i + 1 < f.size(); i += 2) {
-        const fraction a = f[i], b = f[i + 1];
-        if (i % 4 == 0)
-            out.push_back({a.numerator * b.numerator, a.denominator * b.denominator});
-        else
-            out.push_back({a.numerator * b.denominator + b.numerator * a.denominator,
-                           a.denominator * b.denominator});
+// Distinct pairs A, B by the kind's rule, A drawn before B.
+std::vector<std::pair<entries, entries>> product_operands(const matrix_kind& kind, int n) {
+    std::set<std::pair<entries, entries>> seen;
+    std::vector<std::pair<entries, entries>> out;
+    while (out.size() < matrix_operands) {
+        entries a = draw(kind.rule, n);
+        entries b = draw(kind.rule, n);
+        if (seen.emplace(a, b).second) out.emplace_back(std::move(a), std::move(b));
     }
     return out;
+}
+
+std::vector<contender> inverse_contenders(const std::vector<entries>& ms, int n) {
+    std::vector<contender> cs;
+    const std::size_t cells = static_cast<std::size_t>(n * n);
+
+    auto ours = std::make_shared<ratmat_inverse>(n);
+    std::shared_ptr<const matrix_block> operands = packed(ms);
+    cs.push_back(per_operand(
+        "ratmat", [ours, operands](std::size_t k) { ours->invert((*operands)[k]); },
+        [ours, cells](std::size_t, std::vector<mpq_class>& v) { return results_of(ours->result(), cells, v); },
+        false));
+
+#ifdef RATMAT_BENCH_FLINT
+    auto theirs = std::make_shared<flint_matrices>(loaded(ms, n));
+    auto inverse = std::make_shared<flint_matrix>(n);
+    auto read = [inverse](std::size_t, std::vector<mpq_class>& v) { return flint_values(inverse->get(), v); };
+    cs.push_back(per_operand(
+        "FLINT", [theirs, inverse](std::size_t k) { fmpq_mat_inv(inverse->get(), (*theirs)[k]->get()); }, read));
+
+    // From ratmat's doubles and back to them, as a caller of FLINT on that storage.
+    auto source = std::make_shared<flint_matrix>(n);
+    auto doubles = std::make_shared<entries>(2 * cells);
+    auto stored = std::make_shared<const std::vector<entries>>(ms);
+    cs.push_back(per_operand(
+        "FLINT+conversion",
+        [source, inverse, doubles, stored](std::size_t k) {
+            load(source->get(), (*stored)[k].data());
+            fmpq_mat_inv(inverse->get(), source->get());
+            store(inverse->get(), doubles->data());
+        },
+        [doubles, cells](std::size_t, std::vector<mpq_class>& v) { return results_of(doubles->data(), cells, v); }));
+#endif
+
+    auto values = std::make_shared<std::vector<std::vector<mpq_class>>>();
+    for (const entries& m : ms) values->push_back(values_of(m.data(), cells));
+    auto gj = std::make_shared<gmp_inverse>(n);
+    auto pivots = std::make_shared<bool>(true);
+    cs.push_back(per_operand(
+        "GMP Gauss-Jordan", [gj, values, pivots](std::size_t k) { *pivots = gj->invert((*values)[k]); },
+        [gj, pivots, n](std::size_t, std::vector<mpq_class>& v) {
+            v.clear();
+            for (int i = 0; i < n; ++i)
+                for (int j = 0; j < n; ++j) v.push_back(gj->inverse(i, j));
+            return *pivots;
+        }));
+    return cs;
+}
+
+using operand_pairs = std::vector<std::pair<entries, entries>>;
+
+std::vector<contender> product_contenders(const operand_pairs& ps, int n) {
+    std::vector<contender> cs;
+    const std::size_t cells = static_cast<std::size_t>(n * n);
+
+    std::vector<entries> lefts, rights;
+    for (const auto& [a, b] : ps) {
+        lefts.push_back(a);
+        rights.push_back(b);
+    }
+    struct ratmat_operands {
+        std::unique_ptr<matrix_block> a, b, c;
+        std::vector<std::pair<ratmat::rmatrix, ratmat::rmatrix>> views;
+        ratmat::rmatrix cm;
+    };
+    auto r = std::make_shared<ratmat_operands>(ratmat_operands{packed(lefts), packed(rights), std::make_unique<matrix_block>(1, 2 * cells), {}, {}});
+    for (std::size_t k = 0; k < ps.size(); ++k) r->views.emplace_back(view((*r->a)[k], n), view((*r->b)[k], n));
+    r->cm = view((*r->c)[0], n);
+    cs.push_back(per_operand(
+        "ratmat", [r](std::size_t k) { ratmat::mulm(&r->views[k].first, &r->views[k].second, &r->cm); },
+        [r, cells](std::size_t, std::vector<mpq_class>& v) { return results_of((*r->c)[0], cells, v); }, false));
+
+#ifdef RATMAT_BENCH_FLINT
+    auto left = std::make_shared<flint_matrices>(loaded(lefts, n));
+    auto right = std::make_shared<flint_matrices>(loaded(rights, n));
+    auto result = std::make_shared<flint_matrix>(n);
+    cs.push_back(per_operand(
+        "FLINT",
+        [left, right, result](std::size_t k) { fmpq_mat_mul(result->get(), (*left)[k]->get(), (*right)[k]->get()); },
+        [result](std::size_t, std::vector<mpq_class>& v) { return flint_values(result->get(), v); }));
+
+    // From ratmat's doubles and back to them, as a caller of FLINT on that storage.
+    auto a = std::make_shared<flint_matrix>(n);
+    auto b = std::make_shared<flint_matrix>(n);
+    auto doubles = std::make_shared<entries>(2 * cells);
+    auto stored = std::make_shared<const operand_pairs>(ps);
+    cs.push_back(per_operand(
+        "FLINT+conversion",
+        [a, b, result, doubles, stored](std::size_t k) {
+            load(a->get(), (*stored)[k].first.data());
+            load(b->get(), (*stored)[k].second.data());
+            fmpq_mat_mul(result->get(), a->get(), b->get());
+            store(result->get(), doubles->data());
+        },
+        [doubles, cells](std::size_t, std::vector<mpq_class>& v) { return results_of(doubles->data(), cells, v); }));
+#endif
+
+    struct gmp_operands {
+        std::vector<std::pair<std::vector<mpq_class>, std::vector<mpq_class>>> ab;
+        std::vector<mpq_class> c;
+        mpq_class t;
+    };
+    auto g = std::make_shared<gmp_operands>();
+    for (const auto& [a, b] : ps) g->ab.emplace_back(values_of(a.data(), cells), values_of(b.data(), cells));
+    g->c.resize(cells);
+    cs.push_back(per_operand(
+        "GMP mpq_class",
+        [g, n](std::size_t k) {
+            gmp_product(g->ab[k].first, g->ab[k].second, g->c, g->t, static_cast<std::size_t>(n));
+        },
+        [g](std::size_t, std::vector<mpq_class>& v) {
+            v = g->c;
+            return true;
+        }));
+    return cs;
+}
+
+// The contender whose results are the reference: FLINT where it is there,
+// else the GMP one (last).
+std::size_t reference_of(const std::vector<contender>& cs) {
+#ifdef RATMAT_BENCH_FLINT
+    (void)cs;
+    return 1;
+#else
+    return cs.size() - 1;
+#endif
+}
+
+std::vector<std::vector<mpq_class>> reference_results(std::vector<contender>& cs, std::size_t count) {
+    contender& r = cs[reference_of(cs)];
+    std::vector<std::vector<mpq_class>> want(count);
+    for (std::size_t k = 0; k < count; ++k)
+        if (!r.result(k, want[k])) {
+            std::fprintf(stderr, "ratmat_bench: %s gives no result on operand %zu\n", r.name.c_str(), k);
+            std::exit(2);
+        }
+    return want;
+}
+
+// ---- fraction cases -------------------------------------------------------------
+
+using fraction = ratmat::fraction;
+
+// Fractions as the product programs draw their entries.
+fraction drawn_entry() {
+    double e[2];
+    ratmat::rmatrix m{1, 2, e};
+    shell::fillm(flppq_fill, 1, &m);
+    return {e[0], e[1]};
+}
+
+constexpr std::size_t fraction_operands = 2048;
+
+// Distinct operands from make, as many as it yields within a bound of draws.
+template <typename T, typename Make>
+std::vector<T> distinct(Make make) {
+    std::set<std::vector<double>> seen;
+    std::vector<T> out;
+    for (std::size_t tries = 0; out.size() < fraction_operands && tries < 100 * fraction_operands; ++tries) {
+        T x = make();
+        if (seen.insert(x.key()).second) out.push_back(x);
+    }
+    if (out.size() < matrix_operands) {
+        std::fprintf(stderr, "ratmat_bench: only %zu distinct fraction operands\n", out.size());
+        std::exit(2);
+    }
+    return out;
+}
+
+struct pair_operand {
+    fraction f;
+    std::vector<double> key() const { return {f.numerator, f.denominator}; }
+};
+
+struct sum_operand {
+    fraction a, b;
+    std::vector<double> key() const { return {a.numerator, a.denominator, b.numerator, b.denominator}; }
+};
+
+// Unreduced pairs as mulm forms them from drawn entries: products of two
+// entries, and cross-multiplied sums.
+std::vector<pair_operand> product_pairs() {
+    std::srand(21);
+    bool product = false;
+    return distinct<pair_operand>([&] {
+        const fraction a = drawn_entry(), b = drawn_entry();
+        product = !product;
+        if (product) return pair_operand{{a.numerator * b.numerator, a.denominator * b.denominator}};
+        return pair_operand{{a.numerator * b.denominator + b.numerator * a.denominator, a.denominator * b.denominator}};
+    });
 }
 
 std::vector<std::int64_t> primes_above_table(std::size_t count) {
@@ -210,294 +776,493 @@ std::vector<std::int64_t> primes_above_table(std::size_t count) {
     return out;
 }
 
-// Pairs whose members both stay above the table's last prime once their
-// small common factors are gone, so the walk of the table runs to its end.
-// With shared_large, the members also share a factor beyond the table.
-std::vector<fraction> table_walk_pairs(bool shared_large) {
+// Pairs whose members both stay above the table's last prime once their small
+// common factors are gone, so the walk of the table runs to its end. With
+// shared_large, the members also share a factor beyond the table.
+std::vector<pair_operand> table_walk_pairs(bool shared_large) {
     const auto big = primes_above_table(64);
-    std::srand(2);
-    std::vector<fraction> out;
-    for (int i = 0; i < 512; ++i) {
-        const std::int64_t p = big[static_cast<std::size_t>(std::rand() % 64)];
-        const std::int64_t q = big[static_cast<std::size_t>(std::rand() % 64)];
-        const std::int64_t small = 1 + std::rand() % 12;
-        std::int64_t n = p * (1 + std::rand() % 30) * small;
-        std::int64_t d = q * (1 + std::rand() % 30) * small;
+    std::mt19937 g(shared_large ? 23 : 22);
+    auto pick = [&](int n) { return static_cast<std::int64_t>(g() % static_cast<unsigned>(n)); };
+    return distinct<pair_operand>([&] {
+        const std::int64_t small = 1 + pick(12);
+        std::int64_t n = big[static_cast<std::size_t>(pick(64))] * (1 + pick(30)) * small;
+        std::int64_t d = big[static_cast<std::size_t>(pick(64))] * (1 + pick(30)) * small;
         if (shared_large) {
-            const std::int64_t s = big[static_cast<std::size_t>(std::rand() % 64)];
+            const std::int64_t s = big[static_cast<std::size_t>(pick(64))];
             n *= s;
             d *= s;
         }
-        if (std::rand() % 2) n = -n;
-        out.push_back({static_cast<double>(n), static_cast<double>(d)});
-    }
-    return out;
+        if (pick(2) != 0) n = -n;
+        return pair_operand{{static_cast<double>(n), static_cast<double>(d)}};
+    });
 }
 
-void bm_reducef(benchmark::State& st, const std::vector<fraction>& pairs) {
-    std::size_t k = 0;
-    for (auto _ : st) {
-        const fraction f = pairs[k];
-        benchmark::DoNotOptimize(ratmat::reducef(f.numerator, f.denominator));
-        k = (k + 1) % pairs.size();
-    }
+std::vector<sum_operand> sum_operands() {
+    std::srand(24);
+    return distinct<sum_operand>([] {
+        const fraction a = drawn_entry();
+        return sum_operand{a, drawn_entry()};
+    });
 }
 
-void bm_addf(benchmark::State& st) {
-    const auto f = small_fractions(2048);
-    std::size_t k = 0;
-    for (auto _ : st) {
-        benchmark::DoNotOptimize(ratmat::addf(f[k], f[k + 1]));
-        k = (k + 2) % f.size();
-    }
+bool result_of(fraction f, std::vector<mpq_class>& v) {
+    v.resize(1);
+    return value_of(f.numerator, f.denominator, v[0]);
 }
 
-// ---- matrices ---------------------------------------------------------------
-
-using product_operands = std::vector<std::pair<square, square>>;
-
-void bm_mulm(benchmark::State& st, product_operands pool, int n) {
-    square c(static_cast<std::size_t>(2 * n * n));
-    rmatrix cm = view(c, n);
-    std::size_t k = 0;
-    for (auto _ : st) {
-        rmatrix am = view(pool[k].first, n);
-        rmatrix bm = view(pool[k].second, n);
-        ratmat::mulm(&am, &bm, &cm);
-        benchmark::DoNotOptimize(c.data());
-        benchmark::ClobberMemory();
-        k = (k + 1) % pool.size();
+mpq_class value(fraction f) {
+    mpq_class q;
+    if (!value_of(f.numerator, f.denominator, q)) {
+        std::fprintf(stderr, "ratmat_bench: operand %g/%g is not a fraction\n", f.numerator, f.denominator);
+        std::exit(2);
     }
-}
-
-void bm_invm(benchmark::State& st, const std::vector<square>& pool, int n) {
-    if (pool.empty()) {
-        st.SkipWithError("no invertible matrix drawn");
-        return;
-    }
-    inverse_work w(n);
-    std::size_t k = 0;
-    for (auto _ : st) {
-        w.load(pool[k]);
-        w.invert();
-        benchmark::DoNotOptimize(w.result());
-        benchmark::ClobberMemory();
-        k = (k + 1) % pool.size();
-    }
-}
-
-#ifdef RATMAT_BENCH_GMP
-
-mpq_class to_mpq(double num, double den) {
-    mpq_class q(static_cast<long>(num), static_cast<long>(den));
-    q.canonicalize();
     return q;
 }
 
-std::vector<mpq_class> to_mpq(const square& m) {
-    std::vector<mpq_class> out;
-    for (std::size_t i = 0; i < m.size(); i += 2) out.push_back(to_mpq(m[i], m[i + 1]));
-    return out;
+std::vector<contender> reducef_contenders(const std::vector<pair_operand>& ps) {
+    std::vector<contender> cs;
+    auto out = std::make_shared<std::vector<fraction>>(ps.size());
+    auto in = std::make_shared<const std::vector<pair_operand>>(ps);
+    cs.push_back(per_operand(
+        "ratmat",
+        [out, in](std::size_t k) { (*out)[k] = ratmat::reducef((*in)[k].f.numerator, (*in)[k].f.denominator); },
+        [out](std::size_t k, std::vector<mpq_class>& v) { return result_of((*out)[k], v); }, false));
+
+    struct gmp_pairs {
+        std::vector<long> n, d;
+        std::vector<mpq_class> q;
+    };
+    auto g = std::make_shared<gmp_pairs>();
+    for (const pair_operand& p : ps) {
+        g->n.push_back(static_cast<long>(p.f.numerator));
+        g->d.push_back(static_cast<long>(p.f.denominator));
+    }
+    g->q.resize(ps.size());
+    cs.push_back(per_operand(
+        "GMP mpq_canonicalize",
+        [g](std::size_t k) {
+            mpq_ptr q = g->q[k].get_mpq_t();
+            mpz_set_si(mpq_numref(q), g->n[k]);
+            mpz_set_si(mpq_denref(q), g->d[k]);
+            mpq_canonicalize(q);
+        },
+        [g](std::size_t k, std::vector<mpq_class>& v) {
+            v.assign(1, g->q[k]);
+            return true;
+        }));
+    return cs;
 }
 
-void bm_reducef_gmp(benchmark::State& st, const std::vector<fraction>& pairs) {
-    mpq_class q;
-    std::size_t k = 0;
-    for (auto _ : st) {
-        const fraction f = pairs[k];
-        mpz_set_d(q.get_num_mpz_t(), f.numerator);
-        mpz_set_d(q.get_den_mpz_t(), f.denominator);
-        q.canonicalize();
-        benchmark::DoNotOptimize(q.get_mpq_t());
-        k = (k + 1) % pairs.size();
+std::vector<contender> addf_contenders(const std::vector<sum_operand>& ss) {
+    std::vector<contender> cs;
+    auto out = std::make_shared<std::vector<fraction>>(ss.size());
+    auto in = std::make_shared<const std::vector<sum_operand>>(ss);
+    cs.push_back(per_operand(
+        "ratmat", [out, in](std::size_t k) { (*out)[k] = ratmat::addf((*in)[k].a, (*in)[k].b); },
+        [out](std::size_t k, std::vector<mpq_class>& v) { return result_of((*out)[k], v); }, false));
+
+    struct gmp_sums {
+        std::vector<mpq_class> a, b, sum;
+    };
+    auto g = std::make_shared<gmp_sums>();
+    for (const sum_operand& s : ss) {
+        g->a.push_back(value(s.a));
+        g->b.push_back(value(s.b));
     }
+    g->sum.resize(ss.size());
+    cs.push_back(per_operand(
+        "GMP mpq_add",
+        [g](std::size_t k) { mpq_add(g->sum[k].get_mpq_t(), g->a[k].get_mpq_t(), g->b[k].get_mpq_t()); },
+        [g](std::size_t k, std::vector<mpq_class>& v) {
+            v.assign(1, g->sum[k]);
+            return true;
+        }));
+    return cs;
 }
 
-void bm_addf_gmp(benchmark::State& st) {
-    const auto f = small_fractions(2048);
-    std::vector<mpq_class> q;
-    for (const fraction& x : f) q.push_back(to_mpq(x.numerator, x.denominator));
-    mpq_class sum;
-    std::size_t k = 0;
-    for (auto _ : st) {
-        sum = q[k] + q[k + 1];
-        benchmark::DoNotOptimize(sum.get_mpq_t());
-        k = (k + 2) % q.size();
-    }
+// The exact values of the fraction cases, from GMP.
+std::vector<std::vector<mpq_class>> exact(const std::vector<pair_operand>& ps) {
+    std::vector<std::vector<mpq_class>> want;
+    for (const pair_operand& p : ps) want.push_back({value(p.f)});
+    return want;
 }
 
-void bm_mulm_gmp(benchmark::State& st, const product_operands& pool, int n) {
-    std::vector<std::pair<std::vector<mpq_class>, std::vector<mpq_class>>> q;
-    for (const auto& [a, b] : pool) q.emplace_back(to_mpq(a), to_mpq(b));
-    std::vector<mpq_class> c(static_cast<std::size_t>(n * n));
-    const auto un = static_cast<std::size_t>(n);
-    std::size_t k = 0;
-    for (auto _ : st) {
-        const auto& a = q[k].first;
-        const auto& b = q[k].second;
-        for (std::size_t i = 0; i < un; ++i)
-            for (std::size_t j = 0; j < un; ++j) {
-                mpq_class& s = c[i * un + j];
-                s = 0;
-                for (std::size_t m = 0; m < un; ++m) s += a[i * un + m] * b[m * un + j];
-            }
-        benchmark::DoNotOptimize(c.data());
-        benchmark::ClobberMemory();
-        k = (k + 1) % q.size();
-    }
+std::vector<std::vector<mpq_class>> exact(const std::vector<sum_operand>& ss) {
+    std::vector<std::vector<mpq_class>> want;
+    for (const sum_operand& s : ss) want.push_back({value(s.a) + value(s.b)});
+    return want;
 }
 
-#endif
+// ---- the run ------------------------------------------------------------------
 
-#ifdef RATMAT_BENCH_FLINT
-
-void bm_invm_flint(benchmark::State& st, const std::vector<square>& pool, int n) {
-    if (pool.empty()) {
-        st.SkipWithError("no invertible matrix drawn");
-        return;
-    }
-    std::vector<fmpq_mat_struct> mats(pool.size());
-    for (std::size_t k = 0; k < pool.size(); ++k) {
-        fmpq_mat_init(&mats[k], n, n);
-        for (int i = 0; i < n; ++i)
-            for (int c = 0; c < n; ++c) {
-                const std::size_t at = static_cast<std::size_t>(2 * (i * n + c));
-                fmpq_set_si(fmpq_mat_entry(&mats[k], i, c), static_cast<slong>(pool[k][at]),
-                            static_cast<ulong>(pool[k][at + 1]));
-            }
-    }
-    fmpq_mat_t inverse;
-    fmpq_mat_init(inverse, n, n);
-    std::size_t k = 0;
-    for (auto _ : st) {
-        benchmark::DoNotOptimize(fmpq_mat_inv(inverse, &mats[k]));
-        benchmark::ClobberMemory();
-        k = (k + 1) % mats.size();
-    }
-    fmpq_mat_clear(inverse);
-    for (auto& m : mats) fmpq_mat_clear(&m);
-}
-
-#endif
-
-// ---- summary ----------------------------------------------------------------
-
-// Collects the median (or the single run) of every benchmark, to pair each
-// "<key>/ours" with its "<key>/<reference>" after the run.
-class summary_reporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
-            if (!median && !single) continue;
-            if (run.iterations == 0) continue;
-            times_[run.run_name.function_name] = run.GetAdjustedCPUTime();
-        }
-    }
-
-    void print_summary() const {
-        std::vector<std::string> lines;
-        for (const auto& [name, ours] : times_) {
-            const auto slash = name.rfind('/');
-            if (slash == std::string::npos || name.substr(slash + 1) != "ours") continue;
-            const std::string key = name.substr(0, slash);
-            for (const auto& [other, reference] : times_) {
-                if (other.rfind(key + "/", 0) != 0 || other == name) continue;
-                if (other.find('/', key.size() + 1) != std::string::npos) continue;
-                char line[200];
-                std::snprintf(line, sizeof line, "%-24s %12.1f ns  %-6s %12.1f ns  ratio %6.2f",
-                              key.c_str(), ours, other.substr(key.size() + 1).c_str(), reference,
-                              ours / reference);
-                lines.emplace_back(line);
-            }
-        }
-        std::cout << "\nSummary: CPU time per call, ours against the reference on the same operands"
-                     " (median of the repetitions)\n";
-        for (const auto& l : lines) std::cout << l << '\n';
-#ifndef RATMAT_BENCH_FLINT
-        std::cout << "FLINT not found: inverse comparison skipped\n";
-#endif
-#ifndef RATMAT_BENCH_GMP
-        std::cout << "GMP not found: product and sum comparison skipped\n";
-#endif
-    }
-
-private:
-    std::map<std::string, double> times_;
+struct matrix_result {
+    const matrix_kind* kind;
+    int n;
+    outcome o;
+    screening s;
 };
 
-bool has_flag(const std::vector<char*>& args, const char* flag) {
-    const std::size_t len = std::strlen(flag);
-    for (const char* a : args)
-        if (std::strncmp(a, flag, len) == 0) return true;
-    return false;
+struct fraction_result {
+    std::string name;
+    outcome o;
+};
+
+std::string cpu_model() {
+    std::ifstream in("/proc/cpuinfo");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("model name", 0) == 0) {
+            const auto colon = line.find(':');
+            if (colon != std::string::npos) return line.substr(line.find_first_not_of(" \t", colon + 1));
+        }
+    return "unknown CPU";
 }
 
-void register_all(bool default_min_time) {
-    std::vector<benchmark::internal::Benchmark*> all;
-    all.push_back(benchmark::RegisterBenchmark("reducef/small/ours", bm_reducef, small_pairs()));
-    all.push_back(benchmark::RegisterBenchmark("reducef/table_walk/ours", bm_reducef, table_walk_pairs(false)));
-    all.push_back(
-        benchmark::RegisterBenchmark("reducef/large_common/ours", bm_reducef, table_walk_pairs(true)));
-    all.push_back(benchmark::RegisterBenchmark("addf/ours", bm_addf));
-#ifdef RATMAT_BENCH_GMP
-    all.push_back(benchmark::RegisterBenchmark("reducef/small/gmp", bm_reducef_gmp, small_pairs()));
-    all.push_back(
-        benchmark::RegisterBenchmark("reducef/table_walk/gmp", bm_reducef_gmp, table_walk_pairs(false)));
-    all.push_back(
-        benchmark::RegisterBenchmark("reducef/large_common/gmp", bm_reducef_gmp, table_walk_pairs(true)));
-    all.push_back(benchmark::RegisterBenchmark("addf/gmp", bm_addf_gmp));
-#endif
-    for (rule r : {rule::flppz, rule::flppq})
-        for (int n = 2; n <= 5; ++n) {
-            const std::string key = std::string("mulm/") + rule_name(r) + "/" + std::to_string(n);
-            const product_operands pool = product_pool(r, n);
-            all.push_back(benchmark::RegisterBenchmark((key + "/ours").c_str(), bm_mulm, pool, n));
-#ifdef RATMAT_BENCH_GMP
-            all.push_back(benchmark::RegisterBenchmark((key + "/gmp").c_str(), bm_mulm_gmp, pool, n));
-#endif
+std::string load_average() {
+    std::ifstream in("/proc/loadavg");
+    std::string one;
+    in >> one;
+    return one.empty() ? "unknown" : one;
+}
+
+std::string utc_now() {
+    const std::time_t now = std::time(nullptr);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M UTC", std::gmtime(&now));
+    return text;
+}
+
+std::string order_name(int n) { return std::to_string(n) + "x" + std::to_string(n); }
+
+// Rounds per case; fewer at 12x12, where a round of invm takes over a second.
+int rounds_for(const options& opt, int n) {
+    if (n > 8) return opt.quick ? 5 : 21;
+    return opt.quick ? 11 : 151;
+}
+
+// A case as Google Benchmark runs it. It draws and checks its operands on its
+// first run, so that the cases a filter leaves out cost nothing.
+struct bench_case {
+    std::string label;                  // in messages
+    const matrix_kind* kind = nullptr;  // matrix cases
+    int n = 0;
+    screening s;                        // inverse cases
+    std::function<void(bench_case&)> prepare;  // sets the contenders, count and reference values
+
+    bool prepared = false, ran = false;
+    std::vector<contender> cs;
+    std::size_t count = 0;
+    std::vector<std::vector<mpq_class>> want;
+    std::string reference;
+    std::string left_out;  // why the case is not timed
+    outcome o;
+};
+
+void run_case(benchmark::State& state, bench_case& c) {
+    if (!c.prepared) {
+        c.prepare(c);
+        c.prepared = true;
+        if (c.left_out.empty() && !check(c.label, c.cs, c.want, c.reference)) {
+            c.o.why_not = "FAIL";
+            for (const contender& x : c.cs) c.o.names.push_back(x.name);
+            c.left_out = "results differ from " + c.reference + ": left out";
         }
-    for (rule r : {rule::flprcpz, rule::flprcpq})
-        for (int n = 2; n <= 4; ++n) {
-            const std::string key = std::string("invm/") + rule_name(r) + "/" + std::to_string(n);
-            const std::vector<square> pool = inverse_pool(r, n);
-            all.push_back(benchmark::RegisterBenchmark((key + "/ours").c_str(), bm_invm, pool, n));
-#ifdef RATMAT_BENCH_FLINT
-            all.push_back(benchmark::RegisterBenchmark((key + "/flint").c_str(), bm_invm_flint, pool, n));
-#endif
-        }
-    for (auto* b : all) {
-        b->Unit(benchmark::kNanosecond);
-        if (default_min_time) b->MinTime(0.1);
+        c.want.clear();
     }
+    c.ran = true;
+    if (!c.left_out.empty()) {
+        state.SkipWithError(c.left_out.c_str());
+        return;
+    }
+    c.o = time_rounds(state, c.cs, c.count);
+    set_counters(state, c.o);
+}
+
+void prepare_matrix_case(bench_case& c, unsigned seed) {
+    std::srand(seed);
+    if (c.kind->what == routine::invm) {
+        const std::vector<entries> ms = inverse_operands(*c.kind, c.n, c.s);
+        if (c.s.crashes != 0)
+            std::printf("*** %s: invm crashed on %zu drawn matrices ***\n", c.label.c_str(), c.s.crashes);
+        if (ms.size() < matrix_operands) {
+            c.o.why_not = "–";
+            c.left_out = std::to_string(ms.size()) + " of " + std::to_string(c.s.drawn) + " drawn qualify, fewer than " +
+                         std::to_string(matrix_operands) + ": left out";
+            return;
+        }
+        c.cs = inverse_contenders(ms, c.n);
+        c.count = ms.size();
+    } else {
+        const operand_pairs ps = product_operands(*c.kind, c.n);
+        c.cs = product_contenders(ps, c.n);
+        c.count = ps.size();
+    }
+    c.want = reference_results(c.cs, c.count);
+    c.reference = c.cs[reference_of(c.cs)].name;
+}
+
+// The fraction cases: operands, contenders, exact values from GMP.
+template <typename Make, typename Contenders>
+void prepare_fraction_case(bench_case& c, Make make, Contenders contenders) {
+    const auto operands = make();
+    c.cs = contenders(operands);
+    c.count = operands.size();
+    c.want = exact(operands);
+    c.reference = "GMP";
+}
+
+// Every case as a benchmark named routine/operands[/order]; an iteration is
+// one round and its time the round's.
+std::vector<std::unique_ptr<bench_case>> register_cases(const options& opt) {
+    std::vector<std::unique_ptr<bench_case>> cases;
+    auto add = [&](const std::string& name, std::unique_ptr<bench_case> c) {
+        bench_case& at = *c;
+        benchmark::RegisterBenchmark(name.c_str(), [&at](benchmark::State& state) { run_case(state, at); })
+            ->Iterations(rounds_for(opt, c->n))
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+        cases.push_back(std::move(c));
+    };
+    for (const matrix_kind& kind : matrix_kinds)
+        for (int n : orders) {
+            auto c = std::make_unique<bench_case>();
+            c->label = std::string(kind.name) + " " + order_name(n) + " " + kind.fill_name;
+            c->kind = &kind;
+            c->n = n;
+            const auto seed = static_cast<unsigned>(1000 * static_cast<int>(&kind - matrix_kinds) + n);
+            c->prepare = [seed](bench_case& at) { prepare_matrix_case(at, seed); };
+            add(std::string(kind.name) + "/" + kind.fill_name + "/" + std::to_string(n), std::move(c));
+        }
+
+    struct fraction_case {
+        const char* name;
+        const char* label;
+        std::function<void(bench_case&)> prepare;
+    };
+    const fraction_case fraction_cases[] = {
+        {"reducef/mulm_pairs", "reducef, pairs as mulm forms them",
+         [](bench_case& c) { prepare_fraction_case(c, product_pairs, reducef_contenders); }},
+        {"reducef/table_walk", "reducef, whole table walked",
+         [](bench_case& c) { prepare_fraction_case(c, [] { return table_walk_pairs(false); }, reducef_contenders); }},
+        {"reducef/beyond_table", "reducef, common factor beyond the table",
+         [](bench_case& c) { prepare_fraction_case(c, [] { return table_walk_pairs(true); }, reducef_contenders); }},
+        {"addf/flppq", "addf, entries as flppq draws them",
+         [](bench_case& c) { prepare_fraction_case(c, sum_operands, addf_contenders); }},
+    };
+    for (const fraction_case& f : fraction_cases) {
+        auto c = std::make_unique<bench_case>();
+        c->label = f.label;
+        c->prepare = f.prepare;
+        add(f.name, std::move(c));
+    }
+    return cases;
+}
+
+// ---- closing tables ---------------------------------------------------------------
+
+// A table of text cells, printed aligned or as Markdown.
+struct table {
+    std::vector<std::vector<std::string>> rows;  // rows[0] is the head
+
+    void print(bool markdown) const {
+        if (rows.empty()) return;
+        std::vector<std::size_t> width(rows[0].size(), 0);
+        auto length = [](const std::string& s) {  // in characters, for µs and ×
+            std::size_t n = 0;
+            for (unsigned char ch : s) n += (ch & 0xC0) != 0x80;
+            return n;
+        };
+        for (const auto& r : rows)
+            for (std::size_t c = 0; c < r.size(); ++c) width[c] = std::max(width[c], length(r[c]));
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const auto& r = rows[i];
+            std::string line = markdown ? "|" : "";
+            for (std::size_t c = 0; c < r.size(); ++c) {
+                const std::string pad(width[c] - length(r[c]), ' ');
+                if (markdown)
+                    line += " " + r[c] + " |";
+                else
+                    line += c == 0 ? r[c] + pad : "  " + pad + r[c];
+            }
+            std::printf("%s\n", line.c_str());
+            if (markdown && i == 0) {
+                std::string rule = "|";
+                for (std::size_t c = 0; c < r.size(); ++c) rule += c == 0 ? "---|" : "--:|";
+                std::printf("%s\n", rule.c_str());
+            }
+        }
+    }
+};
+
+std::string ratio_text(double r) {
+    char text[16];
+    std::snprintf(text, sizeof text, r < 10 ? "%.2f" : "%.1f", r);
+    return text;
+}
+
+// The contenders met in the matrix cases, in the order they are run.
+std::vector<std::string> contender_names(const std::vector<matrix_result>& results, routine what) {
+    std::vector<std::string> names;
+    for (const matrix_result& r : results)
+        if (r.kind->what == what && r.o.names.size() > names.size()) names = r.o.names;
+    return names;
+}
+
+std::string code(const std::string& s, bool markdown) { return markdown ? "`" + s + "`" : s; }
+
+// A row over the orders: cell(r) for the case of the kind at each order,
+// blank where it did not run.
+template <typename Cell>
+std::vector<std::string> over_orders(std::string head, const std::vector<matrix_result>& ms, const matrix_kind& kind,
+                                     Cell cell) {
+    std::vector<std::string> row{std::move(head)};
+    for (int n : orders) {
+        std::string text;
+        for (const matrix_result& r : ms)
+            if (r.kind == &kind && r.n == n) text = cell(r);
+        row.push_back(text);
+    }
+    return row;
+}
+
+bool ran(const std::vector<matrix_result>& ms, const matrix_kind& kind) {
+    return std::any_of(ms.begin(), ms.end(), [&](const matrix_result& r) { return r.kind == &kind; });
+}
+
+void print_table(const table& t, bool markdown) {
+    if (t.rows.size() < 2) return;
+    t.print(markdown);
+    std::printf("\n");
+}
+
+void print_tables(const options& opt, const std::vector<matrix_result>& ms, const std::vector<fraction_result>& fs,
+                  const std::string& machine) {
+    const bool md = opt.markdown;
+    std::printf("\n%sSummary: %s\n\n", md ? "" : "==== ", machine.c_str());
+
+    std::vector<std::string> head{""};
+    for (int n : orders) head.push_back(std::to_string(n) + (md ? "×" : "x") + std::to_string(n));
+    table ratios{{head}}, timing{{head}}, screened{{head}};
+    ratios.rows[0][0] = "ratmat / contender";
+    timing.rows[0][0] = "median time per call";
+    screened.rows[0][0] = std::string("operands of ") + code("invm", md);
+    for (routine what : {routine::invm, routine::mulm}) {
+        const std::vector<std::string> names = contender_names(ms, what);
+        for (const matrix_kind& kind : matrix_kinds) {
+            if (kind.what != what || !ran(ms, kind)) continue;
+            const std::string name = code(kind.name, md) + ", " + kind.fill_name + " entries";
+            for (std::size_t c = 0; c < names.size(); ++c) {
+                if (c > 0)
+                    ratios.rows.push_back(over_orders(name + " / " + names[c], ms, kind, [c](const matrix_result& r) {
+                        return r.o.measured ? ratio_text(r.o.ratios[c]) : r.o.why_not;
+                    }));
+                timing.rows.push_back(over_orders(name + ": " + names[c], ms, kind, [c](const matrix_result& r) {
+                    return r.o.measured ? show_time(r.o.seconds[c]) : r.o.why_not;
+                }));
+            }
+            if (what != routine::invm) continue;
+            const std::string fill = std::string(kind.fill_name) + " entries";
+            screened.rows.push_back(over_orders(fill + ": drawn", ms, kind, [](const matrix_result& r) {
+                return std::to_string(r.s.drawn);
+            }));
+            screened.rows.push_back(over_orders(fill + ": need a row exchange", ms, kind, [](const matrix_result& r) {
+                return std::to_string(r.s.exchanges);
+            }));
+            screened.rows.push_back(over_orders(fill + ": beyond ratmat's exact range", ms, kind,
+                                                [](const matrix_result& r) { return std::to_string(r.s.beyond); }));
+        }
+    }
+
+    table fractions{{{"ratmat / GMP", "ratmat", "GMP", "ratio"}}};
+    for (const fraction_result& f : fs) {
+        const std::size_t comma = f.name.find(',');
+        std::string gmp = f.o.names.size() > 1 ? f.o.names[1].substr(f.o.names[1].find(' ') + 1) : "";
+        const std::string name = code(f.name.substr(0, comma), md) + " / " + code(gmp, md) + f.name.substr(comma);
+        if (f.o.measured)
+            fractions.rows.push_back(
+                {name, show_time(f.o.seconds[0]), show_time(f.o.seconds[1]), ratio_text(f.o.ratios[1])});
+        else
+            fractions.rows.push_back({name, f.o.why_not, "", ""});
+    }
+
+    if (ratios.rows.size() > 1 || fractions.rows.size() > 1)
+        std::printf("Ratios: ratmat's time over the contender's, the median of the per-round ratios"
+                    " (below 1: ratmat is faster).\n\n");
+    print_table(ratios, md);
+    print_table(fractions, md);
+    if (ratios.rows.size() > 1)
+        std::printf("FLINT: fmpq_mat_inv and fmpq_mat_mul on operands converted beforehand;\n"
+                    "FLINT+conversion: the same, converting from ratmat's doubles and back inside the timed loop;\n"
+                    "GMP mpq_class: the product with one temporary; GMP Gauss-Jordan: [A | I] eliminated\n"
+                    "without row exchanges in mpq_class. ratmat's invm includes loading its source from the operand.\n\n");
+    print_table(screened, md);
+    print_table(timing, md);
+}
+
+// The options Google Benchmark has left.
+bool parse(int argc, char** argv, options& opt) {
+    const char* quick = std::getenv("RATMAT_BENCH_QUICK");
+    opt.quick = quick != nullptr && *quick != '\0' && std::strcmp(quick, "0") != 0;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--quick")
+            opt.quick = true;
+        else if (a == "--markdown")
+            opt.markdown = true;
+        else if (a.rfind("--commit=", 0) == 0)
+            opt.commit = a.substr(9);
+        else {
+            std::fprintf(stderr,
+                         "usage: ratmat_bench [--quick] [--markdown] [--commit=ID] [--benchmark_filter=REGEX]"
+                         " [other --benchmark_... options, see --help]\n");
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-#ifndef RATMAT_BENCH_FLINT
-    std::cout << "FLINT not found: inverse comparison skipped\n";
+    benchmark::Initialize(&argc, argv);
+    options opt;
+    if (!parse(argc, argv, opt)) return 2;
+    count_allocations();
+
+    const std::string machine = utc_now() + ", commit " + opt.commit + ", " +
+                                std::to_string(sysconf(_SC_NPROCESSORS_ONLN)) + " CPUs (" + cpu_model() +
+                                "), load average " + load_average() + " at the start";
+    benchmark::AddCustomContext("ratmat", "commit " + opt.commit + (opt.quick ? ", quick: fewer rounds" : ""));
+    benchmark::AddCustomContext("GMP", gmp_version);
+#ifdef RATMAT_BENCH_FLINT
+    benchmark::AddCustomContext("FLINT", std::string(FLINT_VERSION) + ", results checked against FLINT");
+#else
+    benchmark::AddCustomContext("FLINT", "not found (Debian package libflint-dev): FLINT comparisons skipped,"
+                                         " results checked against GMP");
 #endif
-#ifndef RATMAT_BENCH_GMP
-    std::cout << "GMP not found: product and sum comparison skipped\n";
-#endif
-    std::vector<char*> args(argv, argv + argc);
-    static char repetitions[] = "--benchmark_repetitions=5";
-    static char aggregates[] = "--benchmark_report_aggregates_only=true";
-    if (!has_flag(args, "--benchmark_repetitions")) {
-        args.push_back(repetitions);
-        if (!has_flag(args, "--benchmark_report_aggregates_only")) args.push_back(aggregates);
-    }
-    register_all(!has_flag(args, "--benchmark_min_time"));
-    int count = static_cast<int>(args.size());
-    args.push_back(nullptr);
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
-    summary_reporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.print_summary();
+    benchmark::AddCustomContext(
+        "operands", "at least " + std::to_string(matrix_operands) +
+                        " distinct per case, shuffled afresh each round; inverse operands need no row exchange"
+                        " and stay within ratmat's exact range");
+    benchmark::AddCustomContext("iteration", "one round: every contender once over all operands");
+
+    const std::vector<std::unique_ptr<bench_case>> cases = register_cases(opt);
+    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return 0;
+
+    std::vector<matrix_result> ms;
+    std::vector<fraction_result> fs;
+    bool failed = false;
+    for (const auto& c : cases) {
+        if (!c->ran) continue;
+        failed = failed || c->o.why_not == "FAIL";
+        if (c->kind != nullptr)
+            ms.push_back({c->kind, c->n, c->o, c->s});
+        else
+            fs.push_back({c->label, c->o});
+    }
+    std::fflush(stdout);
+    print_tables(opt, ms, fs, machine);
+    if (failed) std::printf("*** Some contender's results differ from the reference: see above ***\n");
+    return failed ? 1 : 0;
 }
