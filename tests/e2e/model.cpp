@@ -176,6 +176,14 @@ namespace {
 constexpr wide two53 = static_cast<wide>(1) << 53;
 constexpr wide guard = static_cast<wide>(1) << 62;
 
+// Whether a double holds x exactly: at most 53 significant bits.
+bool held(wide x) {
+    if (x < 0) x = -x;
+    if (x == 0) return true;
+    while (x % 2 == 0) x /= 2;
+    return x < two53;
+}
+
 wide magnitude(wide v) { return v < 0 ? -v : v; }
 
 bool negative(const Whole& w) { return w.v < 0 || (w.v == 0 && w.negative_zero); }
@@ -262,11 +270,11 @@ Frac Arith::reducef(Frac f) {
         d = neg(d);
     }
     if (n.v == 0) d = Whole{1};
-    if (magnitude(n.v) >= two53 || magnitude(d.v) >= two53) {
+    if (!held(n.v) || !held(d.v)) {
         wide g = gcd(n.v, d.v);
         n.v /= g;
         d.v /= g;
-        if (magnitude(n.v) >= two53 || magnitude(d.v) >= two53) throw ValueTooLarge{};
+        if (!held(n.v) || !held(d.v)) throw ValueTooLarge{};
     }
     return {n, d};
 }
@@ -356,7 +364,7 @@ Mat Arith::elimdown(Mat saved) {
                 Frac& e = elementary.at(k, j);
                 e.n = mul(e.n, p.d);
                 e.d = mul(e.d, p.n);
-                if (magnitude(e.n.v) >= two53 || magnitude(e.d.v) >= two53) e = reducef(e);
+                if (!held(e.n.v) || !held(e.d.v)) e = reducef(e);
             }
             x = mulm(elementary, x);
         }

@@ -202,9 +202,17 @@ inline double to_double(exact x) {
     return static_cast<double>(x.v);
 }
 
+// Whether a double holds x exactly: at most 53 significant bits.
+inline bool held(wide x) {
+    x = magnitude(x);
+    if (x == 0) return true;
+    while (x % 2 == 0) x /= 2;
+    return x < (wide{1} << 53);
+}
+
 // The normal form of an exact pair: equal members, the table walk with its
-// stop test, sign and zero; then a gcd where a member is still 2^53 or more.
-// Empty where a member stays that large (the value cannot be held).
+// stop test, sign and zero; then a gcd where a double does not hold a member.
+// Empty where a member is still not held (the value cannot be stored).
 inline std::optional<fraction> model_normal(exact n, exact d) {
     if (n.v == d.v) n = d = exact{1, false};
     const auto& table = reference_primes();
@@ -224,13 +232,12 @@ inline std::optional<fraction> model_normal(exact n, exact d) {
         d = negated(d);
     }
     if (n.v == 0) d = exact{1, false};
-    const wide limit = wide{1} << 53;
-    if (magnitude(n.v) >= limit || magnitude(d.v) >= limit) {
+    if (!held(n.v) || !held(d.v)) {
         const wide g = gcd(n.v, d.v);
         n.v /= g;
         d.v /= g;
     }
-    if (magnitude(n.v) >= limit || magnitude(d.v) >= limit) return std::nullopt;
+    if (!held(n.v) || !held(d.v)) return std::nullopt;
     return fraction{to_double(n), to_double(d)};
 }
 

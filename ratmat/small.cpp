@@ -1,0 +1,228 @@
+#include <ratmat/detail/small.hpp>
+
+#include <utility>
+
+#include <ratmat/detail/layout.hpp>
+
+namespace ratmat::detail {
+
+namespace {
+
+constexpr auto largest_prime = static_cast<std::uint64_t>(primes.back());
+
+bool fits64(u128 x) { return (x >> 64) == 0; }
+
+int ctz128(u128 x) {
+    auto low = static_cast<std::uint64_t>(x);
+    return low != 0 ? std::countr_zero(low) : 64 + std::countr_zero(static_cast<std::uint64_t>(x >> 64));
+}
+
+u128 magnitude(i128 x) { return x < 0 ? -static_cast<u128>(x) : static_cast<u128>(x); }
+
+// Divisibility by an odd prime p without dividing: x is a multiple of p exactly
+// when x * inverse (mod 2^64) is at most limit, and that product is then x / p.
+struct odd_divisor {
+    std::uint64_t inverse;
+    std::uint64_t limit;
+};
+
+constexpr std::array<odd_divisor, primes.size()> make_divisors() {
+    std::array<odd_divisor, primes.size()> out{};
+    for (std::size_t i = 1; i < primes.size(); ++i) {
+        const auto p = static_cast<std::uint64_t>(primes[i]);
+        std::uint64_t inv = p;  // correct to 3 bits; each step doubles that
+        for (int step = 0; step < 5; ++step) inv *= 2 - p * inv;
+        out[i] = {inv, ~std::uint64_t{0} / p};
+    }
+    return out;
+}
+
+constexpr auto divisors = make_divisors();
+
+// num/den := sn/sd + tn/td cross-multiplied, where that fits 64 bits.
+bool cross_sum(std::int64_t sn, std::int64_t sd, std::int64_t tn, std::int64_t td, std::int64_t& num,
+               std::int64_t& den) {
+    std::int64_t left, right;
+    return !__builtin_mul_overflow(sn, td, &left) && !__builtin_mul_overflow(tn, sd, &right) &&
+           !__builtin_add_overflow(left, right, &num) && !__builtin_mul_overflow(sd, td, &den) && fits64(num) &&
+           fits64(den);
+}
+
+// sn/sd += tn/td by the whole cross-multiplied sum.
+bool add_cross(std::int64_t& sn, std::int64_t& sd, std::int64_t tn, std::int64_t td) {
+    std::int64_t num, den;
+    if (cross_sum(sn, sd, tn, td, num, den)) {
+        if (num == 0) {
+            sn = 0;
+            sd = 1;
+            return true;
+        }
+        sn = num;
+        sd = den;
+        return normalise(sn, sd);
+    }
+    i128 n = i128{sn} * td + i128{tn} * sd, d = i128{sd} * td;
+    if (n == 0) {
+        sn = 0;
+        sd = 1;
+        return true;
+    }
+    if (!normalise(n, d)) return false;
+    sn = static_cast<std::int64_t>(n);
+    sd = static_cast<std::int64_t>(d);
+    return true;
+}
+
+}  // namespace
+
+bool small_block(const rmatrix* m, int rows, int columns) {
+    for (int r = 0; r < rows; ++r) {
+        const double* x = at(m, r, 0);
+        for (int j = 0; j < 2 * columns; j += 2)
+            if (!small_entry(x[j], x[j + 1])) return false;
+    }
+    return true;
+}
+
+std::uint64_t gcd_binary(std::uint64_t a, std::uint64_t b) {
+    if (a == 0) return b;
+    if (b == 0) return a;
+    int za = std::countr_zero(a);
+    const int zb = std::countr_zero(b);
+    const int shift = za < zb ? za : zb;
+    b >>= zb;
+    while (a != 0) {
+        a >>= za;
+        const std::uint64_t lo = a < b ? a : b;
+        const std::uint64_t diff = a < b ? b - a : a - b;
+        za = std::countr_zero(diff);
+        b = lo;
+        a = diff;
+    }
+    return b << shift;
+}
+
+u128 gcd_binary(u128 a, u128 b) {
+    if (fits64(a) && fits64(b)) return gcd_binary(static_cast<std::uint64_t>(a), static_cast<std::uint64_t>(b));
+    if (a == 0) return b;
+    if (b == 0) return a;
+    int shift = ctz128(a | b);
+    a >>= ctz128(a);
+    do {
+        b >>= ctz128(b);
+        if (a > b) std::swap(a, b);
+        b -= a;
+        if (fits64(a) && fits64(b))
+            return static_cast<u128>(gcd_binary(static_cast<std::uint64_t>(a), static_cast<std::uint64_t>(b)))
+                   << shift;
+    } while (b != 0);
+    return a << shift;
+}
+
+std::uint64_t smooth_part(std::uint64_t g) {
+    if (g <= largest_prime) return g;  // every factor of such g is in the table
+    // Strip the table's primes from the rest; what stays has only larger factors.
+    std::uint64_t rest = g >> std::countr_zero(g);
+    for (std::size_t i = 1; i < primes.size(); ++i) {
+        const auto p = static_cast<std::uint64_t>(primes[i]);
+        if (p * p > rest) {
+            if (rest <= largest_prime) rest = 1;  // 1 or a prime of the table
+            return g / rest;
+        }
+        const odd_divisor dv = divisors[i];
+        while (rest * dv.inverse <= dv.limit) rest *= dv.inverse;
+    }
+    return g / rest;
+}
+
+u128 smooth_part(u128 g) {
+    if (fits64(g)) return smooth_part(static_cast<std::uint64_t>(g));
+    u128 rest = g;
+    for (std::int64_t p64 : primes) {
+        auto p = static_cast<u128>(p64);
+        if (p * p > rest) {
+            if (rest <= largest_prime) rest = 1;
+            return g / rest;
+        }
+        while (rest % p == 0) rest /= p;
+    }
+    return g / rest;
+}
+
+bool normalise(std::int64_t& n, std::int64_t& d) {
+    if (n == d) {
+        n = d = 1;
+        return true;
+    }
+    const bool negative = (n < 0) != (d < 0);
+    std::uint64_t an = magnitude64(n), ad = magnitude64(d);
+    if (an != 1 && ad != 1) {
+        const std::uint64_t g = gcd_euclid(an, ad);
+        if (g > 1) {
+            const std::uint64_t s = smooth(g);
+            if ((an | ad) >> 32 == 0) {
+                an = static_cast<std::uint32_t>(an) / static_cast<std::uint32_t>(s);
+                ad = static_cast<std::uint32_t>(ad) / static_cast<std::uint32_t>(s);
+            } else {
+                an /= s;
+                ad /= s;
+            }
+        }
+    }
+    if ((an | ad) >= static_cast<std::uint64_t>(small_limit)) return false;
+    n = negative ? -static_cast<std::int64_t>(an) : static_cast<std::int64_t>(an);
+    d = static_cast<std::int64_t>(ad);
+    return true;
+}
+
+bool normalise(i128& n, i128& d) {
+    if (n == d) {
+        n = d = 1;
+        return true;
+    }
+    const bool negative = (n < 0) != (d < 0);
+    u128 an = magnitude(n), ad = magnitude(d);
+    const u128 g = gcd_binary(an, ad);
+    if (g > 1) {
+        const u128 s = smooth_part(g);
+        an /= s;
+        ad /= s;
+    }
+    if ((an | ad) >= static_cast<u128>(small_limit)) return false;
+    n = negative ? -static_cast<i128>(an) : static_cast<i128>(an);
+    d = static_cast<i128>(ad);
+    return true;
+}
+
+// Two cases are done without the common factor of the whole sum: for pairs
+// free of the table's common factors, a sum over a denominator 1 has none, and
+// a sum over equal denominators d, d within the table's range, has that of d
+// and the sum of the numerators.
+bool add_to_sum(std::int64_t& sn, std::int64_t& sd, std::int64_t tn, std::int64_t td) {
+    std::int64_t num, den;
+    if (sd == 1 || td == 1) {
+        if (!cross_sum(sn, sd, tn, td, num, den)) return add_cross(sn, sd, tn, td);
+    } else if (sd == td && sd <= static_cast<std::int64_t>(largest_prime)) {
+        num = sn + tn;  // both below 2^53
+        den = sd;
+        if (num != 0) {
+            const auto g = static_cast<std::int64_t>(gcd_euclid(magnitude64(num), static_cast<std::uint64_t>(den)));
+            num /= g;
+            den /= g;
+        }
+    } else {
+        return add_cross(sn, sd, tn, td);
+    }
+    if (num == 0) {
+        sn = 0;
+        sd = 1;
+        return true;
+    }
+    if (num == den) num = den = 1;
+    if (((magnitude64(num) | static_cast<std::uint64_t>(den)) >> 53) != 0) return false;
+    sn = num;
+    sd = den;
+    return true;
+}
+
+}  // namespace ratmat::detail
