@@ -39,16 +39,8 @@ constexpr std::array<odd_divisor, primes.size()> make_divisors() {
 
 constexpr auto divisors = make_divisors();
 
-// num/den := sn/sd + tn/td cross-multiplied, where that fits 64 bits.
-bool cross_sum(std::int64_t sn, std::int64_t sd, std::int64_t tn, std::int64_t td, std::int64_t& num,
-               std::int64_t& den) {
-    std::int64_t left, right;
-    return !__builtin_mul_overflow(sn, td, &left) && !__builtin_mul_overflow(tn, sd, &right) &&
-           !__builtin_add_overflow(left, right, &num) && !__builtin_mul_overflow(sd, td, &den) && fits64(num) &&
-           fits64(den);
-}
+}  // namespace
 
-// sn/sd += tn/td by the whole cross-multiplied sum.
 bool add_cross(std::int64_t& sn, std::int64_t& sd, std::int64_t tn, std::int64_t td) {
     std::int64_t num, den;
     if (cross_sum(sn, sd, tn, td, num, den)) {
@@ -72,8 +64,6 @@ bool add_cross(std::int64_t& sn, std::int64_t& sd, std::int64_t tn, std::int64_t
     sd = static_cast<std::int64_t>(d);
     return true;
 }
-
-}  // namespace
 
 bool small_block(const rmatrix* m, int rows, int columns) {
     for (int r = 0; r < rows; ++r) {
@@ -180,6 +170,13 @@ bool normalise(i128& n, i128& d) {
         n = d = 1;
         return true;
     }
+    if (n > INT64_MIN && n <= INT64_MAX && d > INT64_MIN && d <= INT64_MAX) {
+        auto n64 = static_cast<std::int64_t>(n), d64 = static_cast<std::int64_t>(d);
+        if (!normalise(n64, d64)) return false;
+        n = n64;
+        d = d64;
+        return true;
+    }
     const bool negative = (n < 0) != (d < 0);
     u128 an = magnitude(n), ad = magnitude(d);
     const u128 g = gcd_binary(an, ad);
@@ -191,37 +188,6 @@ bool normalise(i128& n, i128& d) {
     if ((an | ad) >= static_cast<u128>(small_limit)) return false;
     n = negative ? -static_cast<i128>(an) : static_cast<i128>(an);
     d = static_cast<i128>(ad);
-    return true;
-}
-
-// Two cases are done without the common factor of the whole sum: for pairs
-// free of the table's common factors, a sum over a denominator 1 has none, and
-// a sum over equal denominators d, d within the table's range, has that of d
-// and the sum of the numerators.
-bool add_to_sum(std::int64_t& sn, std::int64_t& sd, std::int64_t tn, std::int64_t td) {
-    std::int64_t num, den;
-    if (sd == 1 || td == 1) {
-        if (!cross_sum(sn, sd, tn, td, num, den)) return add_cross(sn, sd, tn, td);
-    } else if (sd == td && sd <= static_cast<std::int64_t>(largest_prime)) {
-        num = sn + tn;  // both below 2^53
-        den = sd;
-        if (num != 0) {
-            const auto g = static_cast<std::int64_t>(gcd_euclid(magnitude64(num), static_cast<std::uint64_t>(den)));
-            num /= g;
-            den /= g;
-        }
-    } else {
-        return add_cross(sn, sd, tn, td);
-    }
-    if (num == 0) {
-        sn = 0;
-        sd = 1;
-        return true;
-    }
-    if (num == den) num = den = 1;
-    if (((magnitude64(num) | static_cast<std::uint64_t>(den)) >> 53) != 0) return false;
-    sn = num;
-    sd = den;
     return true;
 }
 

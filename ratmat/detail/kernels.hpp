@@ -5,18 +5,12 @@
 // caller then runs the reference from the start, on operands the kernel has
 // not changed.
 
+#include <ratmat/detail/addf_small.hpp>
+#include <ratmat/detail/reducef_small.hpp>
 #include <ratmat/fraction.hpp>
 #include <ratmat/matrix.hpp>
 
 namespace ratmat::kernel {
-
-// reducef on whole members below 2^53 by one gcd.
-bool reducef_small_applies(double n, double d);
-fraction reducef_small(double n, double d);
-
-// addf on small entries in 64- and 128-bit integers.
-bool addf_small_applies(fraction a, fraction b);
-bool addf_small(fraction a, fraction b, fraction& sum);
 
 // One entry of addm/subm or of smulm in 128-bit integers.
 bool combine_small_applies(fraction a, fraction b);

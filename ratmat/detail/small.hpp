@@ -124,9 +124,51 @@ inline bool fits64(std::int64_t x) { return x != INT64_MIN; }
     return true;
 }
 
+// num/den := sn/sd + tn/td cross-multiplied, where that fits 64 bits.
+inline bool cross_sum(std::int64_t sn, std::int64_t sd, std::int64_t tn, std::int64_t td, std::int64_t& num,
+               std::int64_t& den) {
+    std::int64_t left, right;
+    return !__builtin_mul_overflow(sn, td, &left) && !__builtin_mul_overflow(tn, sd, &right) &&
+           !__builtin_add_overflow(left, right, &num) && !__builtin_mul_overflow(sd, td, &den) && fits64(num) &&
+           fits64(den);
+}
+
+// sn/sd += tn/td by the whole cross-multiplied sum.
+[[nodiscard]] bool add_cross(std::int64_t& sn, std::int64_t& sd, std::int64_t tn, std::int64_t td);
+
 // sn/sd += tn/td: both nonzero, small, in normal form with positive
 // denominators; the sum in normal form, a zero sum as 0/1.
-[[nodiscard]] bool add_to_sum(std::int64_t& sn, std::int64_t& sd, std::int64_t tn, std::int64_t td);
+// Two cases are done without the common factor of the whole sum: for pairs
+// free of the table's common factors, a sum over a denominator 1 has none, and
+// a sum over equal denominators d, d within the table's range, has that of d
+// and the sum of the numerators.
+[[nodiscard]] inline bool add_to_sum(std::int64_t& sn, std::int64_t& sd, std::int64_t tn, std::int64_t td) {
+    std::int64_t num, den;
+    if (sd == 1 || td == 1) {
+        if (!cross_sum(sn, sd, tn, td, num, den)) return add_cross(sn, sd, tn, td);
+    } else if (sd == td && sd <= primes.back()) {
+        num = sn + tn;  // both below 2^53
+        den = sd;
+        if (num != 0) {
+            const auto g = static_cast<std::int64_t>(gcd_euclid(magnitude64(num), static_cast<std::uint64_t>(den)));
+            num /= g;
+            den /= g;
+        }
+    } else {
+        return add_cross(sn, sd, tn, td);
+    }
+    if (num == 0) {
+        sn = 0;
+        sd = 1;
+        return true;
+    }
+    if (num == den) num = den = 1;
+    if (((magnitude64(num) | static_cast<std::uint64_t>(den)) >> 53) != 0) return false;
+    sn = num;
+    sd = den;
+    return true;
+}
+
 
 // The sum of a running sum of mulm and a nonzero term. The running sum starts
 // as 0/1 and is in normal form after every step, never a negative zero, so a

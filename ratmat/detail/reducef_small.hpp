@@ -1,20 +1,23 @@
-// reducef on whole members below 2^53.
+#pragma once
+// reducef on whole members below 2^53, inline for the kernels that start
+// from it.
 //
-// Preconditions: n and d whole, |n|, |d| < 2^53.
+// Preconditions (reducef_small_applies): n and d whole, |n|, |d| < 2^53.
 // Why it equals the walk: the walk divides out exactly the common prime
 // factors up to 9973, every time they occur (the stop test never ends it
 // before one, since such a factor is at most |n| and |d|), and a zero member
 // stops it at once. Those factors make the smooth part of gcd(|n|, |d|); the
 // quotients are exact. The sign and zero steps are the walk's own.
 
-#include <ratmat/detail/kernels.hpp>
 #include <ratmat/detail/small.hpp>
 
 namespace ratmat::kernel {
 
-bool reducef_small_applies(double n, double d) { return detail::small_member(n) && detail::small_member(d); }
+inline bool reducef_small_applies(double n, double d) {
+    return detail::small_member(n) && detail::small_member(d);
+}
 
-fraction reducef_small(double n, double d) {
+inline fraction reducef_small(double n, double d) {
     if (n == d) return {1.0, 1.0};
     if (n != 0 && d != 0) {
         auto an = static_cast<std::uint64_t>(std::fabs(n));

@@ -1,4 +1,5 @@
-// addf on small entries.
+#pragma once
+// addf on small entries, inline where addf dispatches.
 //
 // Preconditions: both operands small (whole members below 2^53, nonzero
 // denominators).
@@ -10,16 +11,16 @@
 // rounding keeps opposite values opposite, so the double sum has the zero's
 // exact sign. A member of 2^53 or more is left to the reference.
 
-#include <ratmat/detail/kernels.hpp>
+#include <ratmat/detail/reducef_small.hpp>
 #include <ratmat/detail/small.hpp>
 
 namespace ratmat::kernel {
 
-bool addf_small_applies(fraction a, fraction b) {
+inline bool addf_small_applies(fraction a, fraction b) {
     return detail::small_entry(a.numerator, a.denominator) && detail::small_entry(b.numerator, b.denominator);
 }
 
-bool addf_small(fraction a, fraction b, fraction& sum) {
+inline bool addf_small(fraction a, fraction b, fraction& sum) {
     using detail::i128;
     a = reducef_small(a.numerator, a.denominator);
     b = reducef_small(b.numerator, b.denominator);
