@@ -2,7 +2,7 @@
 #
 #   <prefix>/bin/                   the twenty-two programs
 #   <prefix>/lib/libratmat.a        the library
-#   <prefix>/include/ratmat/        its headers
+#   <prefix>/include/ratmat/        its public headers (not ratmat/detail/)
 #   <prefix>/lib/cmake/ratmat/      ratmatConfig.cmake, ratmatConfigVersion.cmake
 #   <prefix>/share/man/man1/        ratmat.1 and one link to it per program
 
@@ -26,9 +26,11 @@ install(TARGETS ratmat EXPORT ratmatTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+# The public headers only: ratmat/detail/ is the library's own.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/ratmat/
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/ratmat
-  FILES_MATCHING PATTERN "*.hpp")
+  FILES_MATCHING PATTERN "*.hpp"
+  PATTERN "detail" EXCLUDE)
 
 set(RATMAT_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/ratmat)
 install(EXPORT ratmatTargets

@@ -103,9 +103,10 @@ void expect_entry(const char* what, const expected& want, ratmat::fraction got) 
         fault("%s gave %s, not in normal form", what, show(got.numerator, got.denominator).c_str());
 }
 
-void check_entry(const char* what, const outcome& run, const expected& want, ratmat::fraction got) {
+void check_entry(const char* what, const char* routine, const outcome& run, const expected& want,
+                 ratmat::fraction got) {
     if (want.too_large) {
-        expect_failure(what, run, too_large_text);
+        expect_failure(what, run, too_large_text(routine));
         return;
     }
     expect_return(what, run);

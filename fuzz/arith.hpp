@@ -45,7 +45,8 @@ void expect_entry(const char* what, const expected& want, ratmat::fraction got);
 
 // The entry-by-entry check of one call: the failure when some entry cannot be
 // held, else every entry as the model says.
-void check_entry(const char* what, const outcome& run, const expected& want, ratmat::fraction got);
+void check_entry(const char* what, const char* routine, const outcome& run, const expected& want,
+                 ratmat::fraction got);
 
 // A matrix on storage of exactly its own size.
 struct matrix {

@@ -29,9 +29,13 @@ enum class stop { none, pivot, too_large };
 struct model {
     stop why = stop::none;
     std::size_t pivot_column = 0;
+    const char* failed_in = "";  // the routine a value too large arose in
 
-    bool holds(const mpq_class& q) {
-        if (fuzz::too_large(q)) why = stop::too_large;
+    bool holds(const mpq_class& q, const char* routine = "mulm") {
+        if (why == stop::none && fuzz::too_large(q)) {
+            why = stop::too_large;
+            failed_in = routine;
+        }
         return why == stop::none;
     }
 
@@ -68,7 +72,7 @@ struct model {
                 const mpq_class p = x[j][j];
                 for (std::size_t k = j; k < n; ++k) {
                     e[k][j] /= p;
-                    if (!holds(e[k][j])) return {};
+                    if (!holds(e[k][j], "elimdown")) return {};
                 }
                 x = mul(e, x);
                 if (why != stop::none) return {};
@@ -220,7 +224,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     if (m.why == stop::too_large) {
-        fuzz::expect_failure(what.c_str(), run, fuzz::too_large_text);
+        fuzz::expect_failure(what.c_str(), run, fuzz::too_large_text(m.failed_in));
         return 0;
     }
     fuzz::expect_return(what.c_str(), run);

@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fails = want.back().too_large;
         }
     if (fails) {
-        fuzz::expect_failure(what.c_str(), run, fuzz::too_large_text);
+        fuzz::expect_failure(what.c_str(), run, fuzz::too_large_text("mulm"));
         return 0;
     }
     fuzz::expect_return(what.c_str(), run);

@@ -230,7 +230,6 @@ ratmat::fraction literal_reducef(double n, double d) {
 
 expected exact_normal(mpz_class n, mpz_class d, bool neg0, bool dneg0) {
     if (n == d) return {false, 1.0, 1.0};
-    const mpz_class limit = mpz_class(1) << 53;
     // The walk divides only common factors: with none it changes nothing.
     if (n != 0 && d != 0 && gcd(n, d) != 1) {
         const auto& table = table_primes();
@@ -245,7 +244,7 @@ expected exact_normal(mpz_class n, mpz_class d, bool neg0, bool dneg0) {
                 ++i;
             }
         }
-        if (abs(n) >= limit || abs(d) >= limit) {
+        if (!held(n) || !held(d)) {
             const mpz_class g = gcd(n, d);
             n /= g;
             d /= g;
@@ -257,7 +256,7 @@ expected exact_normal(mpz_class n, mpz_class d, bool neg0, bool dneg0) {
         neg0 = !neg0;
     }
     if (n == 0) return {false, neg0 ? -0.0 : 0.0, 1.0};
-    if (abs(n) >= limit || abs(d) >= limit) return {true};
+    if (!held(n) || !held(d)) return {true};
     if (d == 0) return {false, n.get_d(), dneg0 ? -0.0 : 0.0};
     return {false, n.get_d(), d.get_d()};
 }
@@ -272,9 +271,16 @@ bool normal_form(double n, double d) {
     return true;
 }
 
-bool too_large(const mpq_class& q) {
-    const mpz_class limit = mpz_class(1) << 53;
-    return abs(q.get_num()) >= limit || q.get_den() >= limit;
+bool held(const mpz_class& z) {
+    if (z == 0) return true;
+    const std::size_t bits = mpz_sizeinbase(z.get_mpz_t(), 2);
+    return bits <= 1024 && bits - mpz_scan1(z.get_mpz_t(), 0) <= 53;
+}
+
+bool too_large(const mpq_class& q) { return !held(q.get_num()) || !held(q.get_den()); }
+
+std::string too_large_text(std::string_view routine) {
+    return "\n " + std::string(routine) + std::string(too_large_end);
 }
 
 std::string show(double n, double d) {

@@ -87,7 +87,7 @@ mpq_class value(double n, double d);  // exact, for whole n and d, d nonzero
 ratmat::fraction literal_reducef(double n, double d);
 
 // The same form for an exact pair: the walk on the integers, a full gcd where
-// a member is still 2^53 or more, and failure where even that leaves one.
+// a double does not hold a member, and failure where it still does not.
 // neg0 is the sign a zero numerator has before the sign step.
 struct expected {
     bool too_large = false;
@@ -100,12 +100,17 @@ expected exact_normal(mpz_class n, mpz_class d, bool neg0, bool dneg0 = false);
 // 0/1, no common prime factor up to 9973.
 bool normal_form(double n, double d);
 
-// Whether a member of the lowest terms of q is 2^53 or more.
+// Whether a double holds z exactly.
+bool held(const mpz_class& z);
+
+// Whether a double does not hold a member of the lowest terms of q.
 bool too_large(const mpq_class& q);
 
-// The library's failure texts as the user sees them.
-inline constexpr std::string_view too_large_text =
-    "\n ratmat error - value too large for exact arithmetic\n Press a key to continue";
+// The library's failure texts as the user sees them; the value too large
+// names the routine it arose in.
+std::string too_large_text(std::string_view routine);
+inline constexpr std::string_view too_large_end =
+    "() error - value too large for exact arithmetic\n Press a key to continue";
 inline constexpr std::string_view pivot_text =
     "\n The value of pivot is 0. \n You must use another method.\n\n Press a key to continue \n";
 
