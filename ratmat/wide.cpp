@@ -7,13 +7,6 @@ namespace ratmat::detail {
 
 __extension__ typedef unsigned __int128 u128;
 
-wide::wide(std::int64_t x) {
-    negative_ = x < 0;
-    const std::uint64_t m = x < 0 ? -static_cast<std::uint64_t>(x) : static_cast<std::uint64_t>(x);
-    limb_[0] = m;
-    size_ = m != 0 ? 1 : 0;
-}
-
 wide wide::of(double whole) {
     wide w;
     if (whole == 0) return w;
@@ -141,8 +134,6 @@ wide wide::operator-() const {
     r.negative_ = size_ != 0 && !negative_;
     return r;
 }
-
-wide operator-(const wide& a, const wide& b) { return a + -b; }
 
 bool operator==(const wide& a, const wide& b) {
     return a.negative_ == b.negative_ && wide::compare_magnitude(a, b) == 0;

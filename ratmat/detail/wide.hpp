@@ -11,7 +11,6 @@ public:
     static constexpr int capacity = 34;  // 64-bit limbs
 
     wide() = default;
-    explicit wide(std::int64_t x);
     // The exact value of a whole, finite double.
     static wide of(double whole);
 
@@ -21,7 +20,6 @@ public:
 
     friend wide operator*(const wide& a, const wide& b);
     friend wide operator+(const wide& a, const wide& b);
-    friend wide operator-(const wide& a, const wide& b);
     wide operator-() const;
     friend bool operator==(const wide& a, const wide& b);
     wide magnitude() const;
