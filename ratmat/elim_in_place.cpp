@@ -19,7 +19,8 @@
 //   transform times an elementary matrix, column by column.
 // - The elementary entries are scaled in doubles: a product of whole doubles
 //   below 2^53 in magnitude is exact, zero signs included.
-// So a step costs O(n^2) and a pass O(n^3). Column j of the elementary matrix
+// So a step costs O(n^2) and a pass O(n^3). (The steps are inlined into the
+// passes: the compiler would otherwise call them per entry.) Column j of the elementary matrix
 // of column j is kept in column j of the previous matrix until the transform is
 // formed; the target after the first step is kept in the scratch matrix. A
 // value of 2^53 or more ends the kernel: the target is put back from the saved
@@ -46,9 +47,9 @@ struct small_value {
 
 constexpr small_value unit{1, 1};
 
-small_value get(const rmatrix* m, int r, int c) { return {detail::to_int(at(m, r, c)[0]), detail::to_int(at(m, r, c)[1])}; }
+[[gnu::always_inline]] inline small_value get(const rmatrix* m, int r, int c) { return {detail::to_int(at(m, r, c)[0]), detail::to_int(at(m, r, c)[1])}; }
 
-void put(rmatrix* m, int r, int c, std::int64_t n, std::int64_t d) {
+[[gnu::always_inline]] inline void put(rmatrix* m, int r, int c, std::int64_t n, std::int64_t d) {
     at(m, r, c)[0] = static_cast<double>(n);
     at(m, r, c)[1] = static_cast<double>(d);
 }
@@ -72,15 +73,16 @@ bool put_back(rmatrix* target, const rmatrix* saved) {
 }
 
 // sum += e s, e from the elementary matrix, s from the target.
-bool add_step_term(std::int64_t& sn, std::int64_t& sd, small_value e, small_value s, bool s_normal) {
+[[gnu::always_inline]] inline bool add_step_term(std::int64_t& sn, std::int64_t& sd, small_value e, small_value s, bool s_normal) {
     if (e.n == 0 || s.n == 0) return true;
     std::int64_t tn, td;
-    return detail::product_term(e.n, e.d, s.n, s.d, false, s_normal, tn, td) && detail::add_term(sn, sd, tn, td);
+    return detail::product_term(e.n, e.d, s.n, s.d, false, s_normal && detail::signs_as_is(s.n, s.d), tn, td) &&
+           detail::add_term(sn, sd, tn, td);
 }
 
 // x := E x for the elementary matrix E of column j whose entries in that
 // column are e: those from the diagonal down when below, else those above it.
-bool eliminate(rmatrix* x, int j, column e, bool below, bool x_normal) {
+[[gnu::always_inline]] inline bool eliminate(rmatrix* x, int j, column e, bool below, bool x_normal) {
     const int n = x->rows;
     // The rows with an entry off the diagonal read row j as it was: they go first.
     const int from = below ? j + 1 : 0;
@@ -112,7 +114,7 @@ bool eliminate(rmatrix* x, int j, column e, bool below, bool x_normal) {
 }
 
 // t := t E, for t in normal form and E as for eliminate: only column j changes.
-bool gather(rmatrix* t, int j, column e, bool below) {
+[[gnu::always_inline]] inline bool gather(rmatrix* t, int j, column e, bool below) {
     const int n = t->rows;
     const int from = below ? j : 0;
     const int to = below ? n : j + 1;
@@ -123,7 +125,7 @@ bool gather(rmatrix* t, int j, column e, bool below) {
             const small_value x = get(t, i, k);
             if (x.n == 0 || ek.n == 0) continue;
             std::int64_t tn, td;
-            if (!detail::product_term(x.n, x.d, ek.n, ek.d, true, false, tn, td) ||
+            if (!detail::product_term(x.n, x.d, ek.n, ek.d, detail::signs_as_is(x.n, x.d), false, tn, td) ||
                 !detail::add_term(sn, sd, tn, td))
                 return false;
         }

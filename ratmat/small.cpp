@@ -8,8 +8,6 @@ namespace ratmat::detail {
 
 namespace {
 
-constexpr auto largest_prime = static_cast<std::uint64_t>(primes.back());
-
 bool fits64(u128 x) { return (x >> 64) == 0; }
 
 int ctz128(u128 x) {
@@ -65,6 +63,15 @@ bool add_cross(std::int64_t& sn, std::int64_t& sd, std::int64_t tn, std::int64_t
     return true;
 }
 
+bool term_wide(std::int64_t ln, std::int64_t ld, std::int64_t rn, std::int64_t rd, std::int64_t& tn,
+               std::int64_t& td) {
+    i128 n = i128{ln} * rn, d = i128{ld} * rd;
+    if (!normalise(n, d)) return false;
+    tn = static_cast<std::int64_t>(n);
+    td = static_cast<std::int64_t>(d);
+    return true;
+}
+
 bool small_block(const rmatrix* m, int rows, int columns) {
     for (int r = 0; r < rows; ++r) {
         const double* x = at(m, r, 0);
@@ -110,13 +117,13 @@ u128 gcd_binary(u128 a, u128 b) {
 }
 
 std::uint64_t smooth_part(std::uint64_t g) {
-    if (g <= largest_prime) return g;  // every factor of such g is in the table
+    if (g <= static_cast<std::uint64_t>(primes.back())) return g;  // every factor of such g is in the table
     // Strip the table's primes from the rest; what stays has only larger factors.
     std::uint64_t rest = g >> std::countr_zero(g);
     for (std::size_t i = 1; i < primes.size(); ++i) {
         const auto p = static_cast<std::uint64_t>(primes[i]);
         if (p * p > rest) {
-            if (rest <= largest_prime) rest = 1;  // 1 or a prime of the table
+            if (rest <= static_cast<std::uint64_t>(primes.back())) rest = 1;  // 1 or a prime of the table
             return g / rest;
         }
         const odd_divisor dv = divisors[i];
@@ -131,7 +138,7 @@ u128 smooth_part(u128 g) {
     for (std::int64_t p64 : primes) {
         auto p = static_cast<u128>(p64);
         if (p * p > rest) {
-            if (rest <= largest_prime) rest = 1;
+            if (rest <= static_cast<std::uint64_t>(primes.back())) rest = 1;
             return g / rest;
         }
         while (rest % p == 0) rest /= p;

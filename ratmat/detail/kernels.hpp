@@ -27,7 +27,8 @@ enum known : unsigned {
     b_normal = 8 | b_small,
 };
 
-// mulm on small entries in 64-bit integers, the result on storage of its own.
+// mulm on small entries in 64-bit integers, the result on storage of its own;
+// false also where the right operand is not small.
 bool mulm_small_applies(const rmatrix* a, const rmatrix* b, const rmatrix* c, unsigned facts);
 bool mulm_small(const rmatrix* a, const rmatrix* b, rmatrix* c, unsigned facts);
 

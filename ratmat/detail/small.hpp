@@ -94,21 +94,25 @@ inline std::uint64_t smooth(std::uint64_t g) {
 // A product or sum that fits the 64-bit routines.
 inline bool fits64(std::int64_t x) { return x != INT64_MIN; }
 
+// term where a product does not fit 64 bits.
+[[nodiscard]] bool term_wide(std::int64_t ln, std::int64_t ld, std::int64_t rn, std::int64_t rd, std::int64_t& tn,
+                             std::int64_t& td);
+
 // tn/td := the term (ln/ld)(rn/rd) in normal form; all members nonzero and small.
 [[nodiscard]] inline bool term(std::int64_t ln, std::int64_t ld, std::int64_t rn, std::int64_t rd,
                                std::int64_t& tn, std::int64_t& td) {
     if (!__builtin_mul_overflow(ln, rn, &tn) && !__builtin_mul_overflow(ld, rd, &td) && fits64(tn) && fits64(td))
         return normalise(tn, td);
-    i128 n = i128{ln} * rn, d = i128{ld} * rd;
-    if (!normalise(n, d)) return false;
-    tn = static_cast<std::int64_t>(n);
-    td = static_cast<std::int64_t>(d);
-    return true;
+    return term_wide(ln, ld, rn, rd, tn, td);
 }
 
-// The term where one factor is known to be in normal form: a unit factor 1/1
-// or -1/1 times such a factor is that factor with its sign, or 1/1 where the
-// sign makes its members equal (-q/q with q free of the table's primes).
+// Whether a unit factor 1/1 or -1/1 times n/d, in normal form, is n/d with
+// its sign: everywhere but -q/q with q > 1 (free of the table's primes, so
+// normal), whose negation q/q is 1/1.
+inline bool signs_as_is(std::int64_t n, std::int64_t d) { return n != -d || d == 1; }
+
+// The term where one factor is known to be in normal form and to sign as it
+// is (above): a unit factor times it is that factor with its sign.
 [[nodiscard]] inline bool product_term(std::int64_t ln, std::int64_t ld, std::int64_t rn, std::int64_t rd,
                                        bool left_normal, bool right_normal, std::int64_t& tn, std::int64_t& td) {
     if (right_normal && ld == 1 && (ln == 1 || ln == -1)) {
@@ -120,7 +124,6 @@ inline bool fits64(std::int64_t x) { return x != INT64_MIN; }
     } else {
         return term(ln, ld, rn, rd, tn, td);
     }
-    if (tn == td) tn = td = 1;
     return true;
 }
 
