@@ -72,12 +72,20 @@ bool put_back(rmatrix* target, const rmatrix* saved) {
     return false;
 }
 
-// sum += e s, e from the elementary matrix, s from the target.
-[[gnu::always_inline]] inline bool add_step_term(std::int64_t& sn, std::int64_t& sd, small_value e, small_value s, bool s_normal) {
+// sum += e s, e from the elementary matrix, s from the target; s_normal: s
+// is in normal form and signs as it is (a unit factor times it is itself).
+[[gnu::always_inline]] inline bool add_step_term(std::int64_t& sn, std::int64_t& sd, small_value e, small_value s,
+                                                 bool s_normal) {
     if (e.n == 0 || s.n == 0) return true;
     std::int64_t tn, td;
-    return detail::product_term(e.n, e.d, s.n, s.d, false, s_normal && detail::signs_as_is(s.n, s.d), tn, td) &&
-           detail::add_term(sn, sd, tn, td);
+    return detail::product_term(e.n, e.d, s.n, s.d, false, s_normal, tn, td) && detail::add_term(sn, sd, tn, td);
+}
+
+// No entry of row r of x is -q/q with q > 1.
+bool row_signs_as_is(const rmatrix* x, int r) {
+    for (int c = 0; c < x->rows; ++c)
+        if (!detail::signs_as_is(get(x, r, c).n, get(x, r, c).d)) return false;
+    return true;
 }
 
 // x := E x for the elementary matrix E of column j whose entries in that
@@ -87,14 +95,18 @@ bool put_back(rmatrix* target, const rmatrix* saved) {
     // The rows with an entry off the diagonal read row j as it was: they go first.
     const int from = below ? j + 1 : 0;
     const int to = below ? n : j;
+    // The unit 1/1 times an entry in normal form is that entry; -1/1 times it
+    // is too, unless it is -q/q: row j is looked at once for those.
+    const bool row_j_as_is = x_normal && row_signs_as_is(x, j);
     for (int i = from; i < to; ++i) {
         const small_value ei = e.at(i);
+        const bool ei_normal = x_normal && (ei.n != -1 || ei.d != 1 || row_j_as_is);
         for (int c = 0; c < n; ++c) {
             std::int64_t sn = 0, sd = 1;
-            const bool ok = below ? add_step_term(sn, sd, ei, get(x, j, c), x_normal) &&
+            const bool ok = below ? add_step_term(sn, sd, ei, get(x, j, c), ei_normal) &&
                                         add_step_term(sn, sd, unit, get(x, i, c), x_normal)
                                   : add_step_term(sn, sd, unit, get(x, i, c), x_normal) &&
-                                        add_step_term(sn, sd, ei, get(x, j, c), x_normal);
+                                        add_step_term(sn, sd, ei, get(x, j, c), ei_normal);
             if (!ok) return false;
             put(x, i, c, sn, sd);
         }
@@ -104,9 +116,10 @@ bool put_back(rmatrix* target, const rmatrix* saved) {
         const bool scaled = below && i == j;
         if (!scaled && x_normal) continue;
         const small_value ei = scaled ? e.at(j) : unit;
+        const bool ei_normal = x_normal && (ei.n != -1 || ei.d != 1 || row_j_as_is);
         for (int c = 0; c < n; ++c) {
             std::int64_t sn = 0, sd = 1;
-            if (!add_step_term(sn, sd, ei, get(x, i, c), x_normal)) return false;
+            if (!add_step_term(sn, sd, ei, get(x, i, c), ei_normal)) return false;
             put(x, i, c, sn, sd);
         }
     }
@@ -114,10 +127,13 @@ bool put_back(rmatrix* target, const rmatrix* saved) {
 }
 
 // t := t E, for t in normal form and E as for eliminate: only column j changes.
-[[gnu::always_inline]] inline bool gather(rmatrix* t, int j, column e, bool below) {
+// t_as_is: no entry of t is -q/q with q > 1 (a unit factor times each entry
+// is that entry with its sign); kept up to date with the entries written.
+[[gnu::always_inline]] inline bool gather(rmatrix* t, int j, column e, bool below, bool& t_as_is) {
     const int n = t->rows;
     const int from = below ? j : 0;
     const int to = below ? n : j + 1;
+    const bool x_normal = t_as_is;  // row i's entry of column j is read before it is written
     for (int i = 0; i < n; ++i) {
         std::int64_t sn = 0, sd = 1;
         for (int k = from; k < to; ++k) {
@@ -125,11 +141,12 @@ bool put_back(rmatrix* target, const rmatrix* saved) {
             const small_value x = get(t, i, k);
             if (x.n == 0 || ek.n == 0) continue;
             std::int64_t tn, td;
-            if (!detail::product_term(x.n, x.d, ek.n, ek.d, detail::signs_as_is(x.n, x.d), false, tn, td) ||
+            if (!detail::product_term(x.n, x.d, ek.n, ek.d, x_normal, false, tn, td) ||
                 !detail::add_term(sn, sd, tn, td))
                 return false;
         }
         put(t, i, j, sn, sd);
+        t_as_is = t_as_is && detail::signs_as_is(sn, sd);
     }
     return true;
 }
@@ -193,10 +210,11 @@ bool elimdown_in_place(rmatrix* transform, rmatrix* elementary, rmatrix* previou
     }
     // As the last sweep leaves them: it is the first step alone.
     rebuild(E, 0, 0, n, {P, 0});
+    bool t_as_is = true;  // the identity
     for (int j = n - 1; j >= 1; --j)
-        if (!gather(T, j, {P, j}, true)) return put_back(X, V);
+        if (!gather(T, j, {P, j}, true, t_as_is)) return put_back(X, V);
     copy_same(T, P);
-    if (!gather(T, 0, {E, 0}, true)) return put_back(X, V);
+    if (!gather(T, 0, {E, 0}, true, t_as_is)) return put_back(X, V);
     copy_same(S, X);
     copy_same(V, S);
     return true;
@@ -218,10 +236,11 @@ bool elimup_in_place(rmatrix* transform, rmatrix* elementary, rmatrix* previous,
     }
     // As the last sweep leaves them: it is the step for the last column alone.
     rebuild(E, n - 1, 0, n - 1, {P, n - 1});
+    bool t_as_is = true;  // the identity
     for (int j = 1; j <= n - 2; ++j)
-        if (!gather(T, j, {P, j}, false)) return put_back(X, V);
+        if (!gather(T, j, {P, j}, false, t_as_is)) return put_back(X, V);
     copy_same(T, P);
-    if (!gather(T, n - 1, {E, n - 1}, false)) return put_back(X, V);
+    if (!gather(T, n - 1, {E, n - 1}, false, t_as_is)) return put_back(X, V);
     copy_same(S, X);
     copy_same(V, S);
     return true;
