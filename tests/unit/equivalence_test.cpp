@@ -440,6 +440,32 @@ TEST(Equivalence, UnitFactorTimesMinusQOverQIsOne) {
     EXPECT_TRUE(same_fraction(row2[0], {0, 1}));
     EXPECT_TRUE(same_fraction(row2[1], {-1, 2}));
     EXPECT_TRUE(same_fraction(row2[2], {1, 2}));
+
+    // The pivot -q/q puts -q/q in the transform; times -1/1 as the next
+    // column is gathered it is 1/1.
+    const outcome t = passes(owned{{{1, 1}, {0, 1}}, {{1, 1}, {-q1, q1}}}, true);
+    fraction t1[2];
+    std::memcpy(t1, t.out.data() + 4 * sizeof(double), sizeof t1);  // row 1 of the transform
+    EXPECT_TRUE(same_fraction(t1[0], {1, 1}));
+    EXPECT_TRUE(same_fraction(t1[1], {-q1, q1}));
+
+    // -q/q in L [X | I], times -1/1 of the backward transform.
+    inverse(owned{{{1, 1}, {1, 1}, {0, 1}}, {{0, 1}, {1, 1}, {-q1, q1}}, {{0, 1}, {0, 1}, {1, 1}}});
+}
+
+// Entries of unit factors and -q/q, where the shortcut for unit factors must
+// tell -q/q apart: every pass and product of the inverse meets such terms.
+TEST(Equivalence, InverseOfUnitsAndMinusQOverQ) {
+    std::mt19937_64 gen(0xe1e0006);
+    const fraction kinds[] = {{0, 1}, {1, 1}, {-1, 1}, {-q1, q1}, {-q2, q2}, {1, 1}, {-1, 1}, {2, 1}};
+    for (int i = 0; i < 200; ++i) {
+        const int n = 2 + i % 3;
+        owned x(n, n);
+        for (int r = 0; r < n; ++r)
+            for (int c = 0; c < n; ++c) x.set(r, c, r == c ? fraction{1, 1} : kinds[gen() % 8]);
+        inverse(x);
+        if (i % 4 == 0) passes(unit_upper(x), false);
+    }
 }
 
 // Elementary entries on the limit: held products stay as built, others are
