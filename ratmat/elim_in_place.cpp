@@ -83,9 +83,10 @@ bool put_back(rmatrix* target, const rmatrix* saved) {
 
 // No entry of row r of x is -q/q with q > 1.
 bool row_signs_as_is(const rmatrix* x, int r) {
-    for (int c = 0; c < x->rows; ++c)
-        if (!detail::signs_as_is(get(x, r, c).n, get(x, r, c).d)) return false;
-    return true;
+    const double* row = at(x, r, 0);
+    bool minus_q = false;
+    for (int j = 0; j < x->width; j += 2) minus_q |= (row[j] == -row[j + 1]) & (row[j + 1] != 1);
+    return !minus_q;
 }
 
 // x := E x for the elementary matrix E of column j whose entries in that

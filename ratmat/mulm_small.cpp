@@ -62,12 +62,20 @@ bool mulm_small(const rmatrix* a, const rmatrix* b, rmatrix* c, unsigned facts) 
     }
     // A unit factor times -q/q (q > 1) is not the entry with its sign: an
     // operand holding one is not taken as normal.
-    for (int k = 0; k < inner * columns && right_normal; ++k)
-        right_normal = detail::signs_as_is(right_n[k], right_d[k]);
+    if (right_normal) {
+        bool minus_q = false;
+        for (int k = 0; k < inner * columns; ++k) minus_q |= !detail::signs_as_is(right_n[k], right_d[k]);
+        right_normal = !minus_q;
+    }
     bool left_normal = (facts & a_normal) == a_normal;
-    for (int i = 0; i < rows && left_normal; ++i)
-        for (int k = 0; k < inner && left_normal; ++k)
-            left_normal = detail::signs_as_is(to_int(at(a, i, k)[0]), to_int(at(a, i, k)[1]));
+    if (left_normal) {
+        bool minus_q = false;
+        for (int i = 0; i < rows; ++i) {
+            const double* x = at(a, i, 0);
+            for (int k = 0; k < 2 * inner; k += 2) minus_q |= (x[k] == -x[k + 1]) & (x[k + 1] != 1);
+        }
+        left_normal = !minus_q;
+    }
     std::int64_t sum_n[most_columns], sum_d[most_columns];
     for (int i = 0; i < rows; ++i) {
         for (int j = 0; j < columns; ++j) sum_n[j] = 0;

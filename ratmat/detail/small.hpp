@@ -109,7 +109,7 @@ inline bool fits64(std::int64_t x) { return x != INT64_MIN; }
 // Whether a unit factor 1/1 or -1/1 times n/d, in normal form, is n/d with
 // its sign: everywhere but -q/q with q > 1 (free of the table's primes, so
 // normal), whose negation q/q is 1/1.
-inline bool signs_as_is(std::int64_t n, std::int64_t d) { return n != -d || d == 1; }
+inline bool signs_as_is(std::int64_t n, std::int64_t d) { return (n != -d) | (d == 1); }
 
 // The term where one factor is known to be in normal form and to sign as it
 // is (above): a unit factor times it is that factor with its sign.
