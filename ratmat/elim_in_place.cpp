@@ -82,7 +82,7 @@ bool put_back(rmatrix* target, const rmatrix* saved) {
 }
 
 // No entry of row r of x is -q/q with q > 1.
-bool row_signs_as_is(const rmatrix* x, int r) {
+[[gnu::always_inline]] inline bool row_signs_as_is(const rmatrix* x, int r) {
     const double* row = at(x, r, 0);
     bool minus_q = false;
     for (int j = 0; j < x->width; j += 2) minus_q |= (row[j] == -row[j + 1]) & (row[j + 1] != 1);
@@ -185,7 +185,7 @@ bool in_place_applies(rmatrix* const (&pass)[6], int least) {
 }
 
 bool elimdown_in_place(rmatrix* transform, rmatrix* elementary, rmatrix* previous, rmatrix* scratch,
-                       rmatrix* saved, rmatrix* target) {
+                       rmatrix* saved, rmatrix* target, bool* transform_as_is) {
     rmatrix *T = transform, *E = elementary, *P = previous, *S = scratch, *V = saved, *X = target;
     const int n = X->rows;
     copy_same(X, V);
@@ -218,11 +218,12 @@ bool elimdown_in_place(rmatrix* transform, rmatrix* elementary, rmatrix* previou
     if (!gather(T, 0, {E, 0}, true, t_as_is)) return put_back(X, V);
     copy_same(S, X);
     copy_same(V, S);
+    if (transform_as_is != nullptr) *transform_as_is = t_as_is;
     return true;
 }
 
 bool elimup_in_place(rmatrix* transform, rmatrix* elementary, rmatrix* previous, rmatrix* scratch,
-                     rmatrix* saved, rmatrix* target, bool target_normal) {
+                     rmatrix* saved, rmatrix* target, bool target_normal, bool* transform_as_is) {
     rmatrix *T = transform, *E = elementary, *P = previous, *S = scratch, *V = saved, *X = target;
     const int n = X->rows;
     copy_same(X, V);
@@ -244,6 +245,7 @@ bool elimup_in_place(rmatrix* transform, rmatrix* elementary, rmatrix* previous,
     if (!gather(T, n - 1, {E, n - 1}, false, t_as_is)) return put_back(X, V);
     copy_same(S, X);
     copy_same(V, S);
+    if (transform_as_is != nullptr) *transform_as_is = t_as_is;
     return true;
 }
 

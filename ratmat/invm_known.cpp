@@ -5,7 +5,8 @@
 // the source small (whole members below 2^53, nonzero denominators).
 // Why it equals the reference: it makes the same calls in the same order. A
 // pass or product that its kernel completed leaves small entries in normal
-// form, which the next product is told instead of checking; the augmented
+// form, which the next product is told instead of checking (and a pass tells
+// whether its transform holds a -q/q, which a unit factor changes); the augmented
 // matrix holds the source and the identity, small too. L X formed from the
 // copy is the left half of L [X | I] wherever the copy holds what the
 // augmented matrix took from the source: mulm forms each entry from one row
@@ -52,9 +53,10 @@ void invm_known(rmatrix* source, const rmatrix* copy, rmatrix* result, rmatrix* 
                 rmatrix* previous, rmatrix* scratch, rmatrix* saved, rmatrix* augmented, rmatrix* work) {
     const int n = source->rows;
     augm(source, transform, augmented);
-    const bool forward = elimdown_in_place(transform, elementary, previous, scratch, saved, source);
+    bool l_as_is = false;
+    const bool forward = elimdown_in_place(transform, elementary, previous, scratch, saved, source, &l_as_is);
     if (!forward) reference::elimdown(transform, elementary, previous, scratch, saved, source);
-    const unsigned by_forward = forward ? a_normal : 0u;
+    const unsigned by_forward = forward ? (l_as_is ? a_signs_as_is : a_normal) : 0u;
     const bool work_known = product(transform, augmented, work, by_forward | b_small);
     const std::size_t half = sizeof(double) * 2 * static_cast<std::size_t>(n);
     bool same = true;
@@ -66,10 +68,12 @@ void invm_known(rmatrix* source, const rmatrix* copy, rmatrix* result, rmatrix* 
         upper_known = product(transform, copy, source, by_forward);
     // The source is now a product: in normal form, never a negative zero.
     rmatrix* const pass[6] = {transform, elementary, previous, scratch, saved, source};
+    bool m_as_is = false;
     const bool backward = n >= 2 && (upper_known || in_place_applies(pass, 2)) &&
-                          elimup_in_place(transform, elementary, previous, scratch, saved, source, true);
+                          elimup_in_place(transform, elementary, previous, scratch, saved, source, true, &m_as_is);
     if (!backward) reference::elimup(transform, elementary, previous, scratch, saved, source);
-    product(transform, work, augmented, (backward ? a_normal : 0u) | (work_known ? b_normal : 0u));
+    const unsigned by_backward = backward ? (m_as_is ? a_signs_as_is : a_normal) : 0u;
+    product(transform, work, augmented, by_backward | (work_known ? b_normal : 0u));
     rhalfm(augmented, result);
 }
 

@@ -56,26 +56,13 @@ bool mulm_small(const rmatrix* a, const rmatrix* b, rmatrix* c, unsigned facts) 
             if (!right_small && !detail::small_entry(x[2 * j], x[2 * j + 1])) return false;
             right_n[k * columns + j] = to_int(x[2 * j]);
             right_d[k * columns + j] = to_int(x[2 * j + 1]);
+            right_normal = right_normal && detail::signs_as_is(right_n[k * columns + j], right_d[k * columns + j]);
             if (x[2 * j] != 0) mask |= std::uint64_t{1} << j;
         }
         right_nonzero[k] = mask;
     }
-    // A unit factor times -q/q (q > 1) is not the entry with its sign: an
-    // operand holding one is not taken as normal.
-    if (right_normal) {
-        bool minus_q = false;
-        for (int k = 0; k < inner * columns; ++k) minus_q |= !detail::signs_as_is(right_n[k], right_d[k]);
-        right_normal = !minus_q;
-    }
-    bool left_normal = (facts & a_normal) == a_normal;
-    if (left_normal) {
-        bool minus_q = false;
-        for (int i = 0; i < rows; ++i) {
-            const double* x = at(a, i, 0);
-            for (int k = 0; k < 2 * inner; k += 2) minus_q |= (x[k] == -x[k + 1]) & (x[k + 1] != 1);
-        }
-        left_normal = !minus_q;
-    }
+    const bool left_normal = (facts & a_normal) == a_normal;
+    const bool left_as_is = (facts & a_signs_as_is) == a_signs_as_is;
     std::int64_t sum_n[most_columns], sum_d[most_columns];
     for (int i = 0; i < rows; ++i) {
         for (int j = 0; j < columns; ++j) sum_n[j] = 0;
@@ -84,12 +71,13 @@ bool mulm_small(const rmatrix* a, const rmatrix* b, rmatrix* c, unsigned facts) 
         for (int k = 0; k < inner; ++k) {
             if (left[2 * k] == 0) continue;
             const std::int64_t ln = to_int(left[2 * k]), ld = to_int(left[2 * k + 1]);
+            const bool left_shortcut = left_normal && (left_as_is || detail::signs_as_is(ln, ld));
             const std::int64_t* rn_row = right_n + k * columns;
             const std::int64_t* rd_row = right_d + k * columns;
             for (std::uint64_t m = right_nonzero[k]; m != 0; m &= m - 1) {
                 const int j = std::countr_zero(m);
                 std::int64_t tn, td;
-                if (!detail::product_term(ln, ld, rn_row[j], rd_row[j], left_normal, right_normal, tn, td) ||
+                if (!detail::product_term(ln, ld, rn_row[j], rd_row[j], left_shortcut, right_normal, tn, td) ||
                     !detail::add_term(sum_n[j], sum_d[j], tn, td))
                     return false;
             }

@@ -20,11 +20,14 @@ bool scale_small(fraction a, double kn, double kd, fraction& out);
 
 // What a caller of mulm_small knows of an operand: its entries are small, or
 // they are also in normal form as mulm stores them (never a negative zero).
+// Normal entries that sign as they are hold no -q/q (q > 1), so that a unit
+// factor times each is that entry with its sign.
 enum known : unsigned {
     a_small = 1,
     b_small = 2,
     a_normal = 4 | a_small,
     b_normal = 8 | b_small,
+    a_signs_as_is = 16 | a_normal,
 };
 
 // mulm on small entries in 64-bit integers, the result on storage of its own;
@@ -34,10 +37,11 @@ bool mulm_small(const rmatrix* a, const rmatrix* b, rmatrix* c, unsigned facts);
 
 // The elimination passes in place, each sweep run once.
 bool in_place_applies(rmatrix* const (&pass)[6], int least);
+// transform_as_is: whether the transform they leave holds no -q/q.
 bool elimdown_in_place(rmatrix* transform, rmatrix* elementary, rmatrix* previous, rmatrix* scratch,
-                       rmatrix* saved, rmatrix* target);
+                       rmatrix* saved, rmatrix* target, bool* transform_as_is = nullptr);
 bool elimup_in_place(rmatrix* transform, rmatrix* elementary, rmatrix* previous, rmatrix* scratch,
-                     rmatrix* saved, rmatrix* target, bool target_normal);
+                     rmatrix* saved, rmatrix* target, bool target_normal, bool* transform_as_is = nullptr);
 
 // invm on ten matrices of their own, passing on what each step knows.
 bool invm_known_applies(const rmatrix* const (&all)[10]);
