@@ -176,7 +176,7 @@ const std::vector<pair_row>& pair_rows() {
             {"common factor beyond the table kept", {q1 * 0x1p40, 3 * q1}, {0, 1}},
             {"remaining common factor where not held", {0x1p70, q1}, {0x1p20, q1}},
             {"beyond 128 bits", {0x1p100, 3}, {0x1p90, 5}},
-            {"common factor wider than 64 bits", {0, 0x1p40 * q1}, {0x1p30, 3 * 0x1p30}},
+            {"common factor wider than 64 bits", {0, 0x1p36 * q1}, {0x1p30, 3 * 0x1p30}},
             {"double range left", {0x1p1023, 1}, {0x1p1023, 1}},
             {"negative zeros", {-0.0, 1}, {-0.0, 1}},
             {"zero denominators", {5, 0}, {3, 0}},
