@@ -31,12 +31,12 @@ struct model {
 
     explicit model(const fuzz::matrix& x) {
         oracle::Mat m(x.rows, x.columns);
-        for (int r = 0; r < x.rows; ++r)
-            for (int c = 0; c < x.columns; ++c) {
-                const ratmat::fraction e = x.at(r, c);
-                m.at(r, c) = {oracle::whole(e.numerator), oracle::whole(e.denominator)};
-            }
         try {
+            for (int r = 0; r < x.rows; ++r)
+                for (int c = 0; c < x.columns; ++c) {
+                    const ratmat::fraction e = x.at(r, c);
+                    m.at(r, c) = {oracle::whole(e.numerator), oracle::whole(e.denominator)};
+                }
             const oracle::Mat inv = oracle::Arith().invm(m);
             inverse.assign(static_cast<std::size_t>(x.rows), std::vector<mpq_class>(static_cast<std::size_t>(x.rows)));
             for (int r = 0; r < x.rows; ++r)
