@@ -12,6 +12,8 @@ namespace oracle {
 namespace {
 
 constexpr wide two53 = static_cast<wide>(1) << 53;
+// The one value whose magnitude 127 bits do not hold.
+constexpr wide lowest = -(static_cast<wide>(1) << 126) - (static_cast<wide>(1) << 126);
 
 wide magnitude(wide v) { return v < 0 ? -v : v; }
 
@@ -69,7 +71,7 @@ void Arith::note(const Whole& w) {
 
 Whole Arith::mul(Whole a, Whole b) {
     Whole r;
-    if (__builtin_mul_overflow(a.v, b.v, &r.v)) throw OutOfRange{};
+    if (__builtin_mul_overflow(a.v, b.v, &r.v) || r.v == lowest) throw OutOfRange{};
     if (r.v == 0) r.negative_zero = negative(a) != negative(b);
     note(r);
     return r;
@@ -77,7 +79,7 @@ Whole Arith::mul(Whole a, Whole b) {
 
 Whole Arith::add(Whole a, Whole b) {
     Whole r;
-    if (__builtin_add_overflow(a.v, b.v, &r.v)) throw OutOfRange{};
+    if (__builtin_add_overflow(a.v, b.v, &r.v) || r.v == lowest) throw OutOfRange{};
     if (r.v == 0) r.negative_zero = a.v == 0 && b.v == 0 && a.negative_zero && b.negative_zero;
     note(r);
     return r;
