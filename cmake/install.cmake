@@ -2,7 +2,7 @@
 #
 #   <prefix>/bin/                   the twenty-two programs
 #   <prefix>/lib/libratmat.a        the library
-#   <prefix>/include/ratmat/        its headers
+#   <prefix>/include/ratmat/        its public headers (not ratmat/detail/)
 #   <prefix>/lib/cmake/ratmat/      ratmatConfig.cmake, ratmatConfigVersion.cmake
 #   <prefix>/share/man/man1/        one page per program, NAME.1.gz
 #   <prefix>/share/doc/ratmat/      copyright and changelog.gz
@@ -17,9 +17,11 @@ install(TARGETS ratmat EXPORT ratmatTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+# The public headers only: ratmat/detail/ is the library's own.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/ratmat/
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/ratmat
-  FILES_MATCHING PATTERN "*.hpp")
+  FILES_MATCHING PATTERN "*.hpp"
+  PATTERN "detail" EXCLUDE)
 
 set(RATMAT_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/ratmat)
 install(EXPORT ratmatTargets

@@ -18,6 +18,8 @@ expected model(Compute compute) {
         return {false, oracle::to_double(f.n), oracle::to_double(f.d)};
     } catch (const oracle::ValueTooLarge&) {
         return {true};
+    } catch (const oracle::OutOfRange&) {
+        return {.unknown = true};
     }
 }
 
@@ -94,7 +96,7 @@ void expect_return(const char* what, const outcome& run) {
 }
 
 void expect_entry(const char* what, const expected& want, ratmat::fraction got) {
-    if (!same(got.numerator, want.n) || !same(got.denominator, want.d))
+    if (!want.unknown && (!same(got.numerator, want.n) || !same(got.denominator, want.d)))
         fault("%s gave %s, expected %s", what, show(got.numerator, got.denominator).c_str(),
               show(want.n, want.d).c_str());
     // Equal members are 1/1; a zero denominator of a nonzero numerator passes through.
@@ -102,9 +104,10 @@ void expect_entry(const char* what, const expected& want, ratmat::fraction got) 
         fault("%s gave %s, not in normal form", what, show(got.numerator, got.denominator).c_str());
 }
 
-void check_entry(const char* what, const outcome& run, const expected& want, ratmat::fraction got) {
-    if (want.too_large) {
-        expect_failure(what, run, too_large_text);
+void check_entry(const char* what, const char* routine, const outcome& run, const expected& want,
+                 ratmat::fraction got) {
+    if (want.too_large || (want.unknown && run.exited)) {
+        expect_failure(what, run, oracle::too_large_stop(routine));
         return;
     }
     expect_return(what, run);

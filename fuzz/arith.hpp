@@ -40,12 +40,15 @@ bool same_as_plain(ratmat::fraction plain, ratmat::fraction got);
 void expect_failure(const char* what, const outcome& run, std::string_view text);
 // The call returned and printed nothing.
 void expect_return(const char* what, const outcome& run);
-// A stored entry is the model's, bit for bit, in normal form.
+// A stored entry is the model's, bit for bit (where the model knows it), in
+// normal form.
 void expect_entry(const char* what, const expected& want, ratmat::fraction got);
 
 // The entry-by-entry check of one call: the failure when some entry cannot be
-// held, else every entry as the model says.
-void check_entry(const char* what, const outcome& run, const expected& want, ratmat::fraction got);
+// held (or, beyond the model, the failure or an entry in normal form), else
+// every entry as the model says.
+void check_entry(const char* what, const char* routine, const outcome& run, const expected& want,
+                 ratmat::fraction got);
 
 // A matrix on storage of exactly its own size.
 struct matrix {

@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const fuzz::outcome run = fuzz::guarded([&] { got = ratmat::addf(a, b); });
     const std::string operands = fuzz::show(a.numerator, a.denominator) + " + " +
                                  fuzz::show(b.numerator, b.denominator);
-    fuzz::check_entry(operands.c_str(), run, want, got);
+    fuzz::check_entry(operands.c_str(), "addf", run, want, got);
     if (run.exited) return 0;
 
     // The plain double computation, where it is exact.

@@ -92,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             want.push_back(e);
         }
     if (fails) {
-        fuzz::expect_failure(what.c_str(), run, fuzz::too_large_text);
+        fuzz::expect_failure(what.c_str(), run, oracle::too_large_stop(names[ROUTINE]));
         return 0;
     }
     fuzz::expect_return(what.c_str(), run);

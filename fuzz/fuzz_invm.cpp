@@ -19,23 +19,24 @@ namespace {
 
 using qmatrix = oracle::Q;
 
-enum class stop { none, pivot, too_large };
+enum class stop { none, pivot, too_large, unknown };  // unknown: beyond the oracle's range
 
 // The elimination as the library performs it, in the oracle: how it ends, and
 // the inverse where it ends well.
 struct model {
     stop why = stop::none;
     std::size_t pivot_column = 0;
+    const char* failed_in = "";  // the routine a value too large arose in
     qmatrix inverse;
 
     explicit model(const fuzz::matrix& x) {
         oracle::Mat m(x.rows, x.columns);
-        for (int r = 0; r < x.rows; ++r)
-            for (int c = 0; c < x.columns; ++c) {
-                const ratmat::fraction e = x.at(r, c);
-                m.at(r, c) = {oracle::whole(e.numerator), oracle::whole(e.denominator)};
-            }
         try {
+            for (int r = 0; r < x.rows; ++r)
+                for (int c = 0; c < x.columns; ++c) {
+                    const ratmat::fraction e = x.at(r, c);
+                    m.at(r, c) = {oracle::whole(e.numerator), oracle::whole(e.denominator)};
+                }
             const oracle::Mat inv = oracle::Arith().invm(m);
             inverse.assign(static_cast<std::size_t>(x.rows), std::vector<mpq_class>(static_cast<std::size_t>(x.rows)));
             for (int r = 0; r < x.rows; ++r)
@@ -45,8 +46,11 @@ struct model {
         } catch (const oracle::ZeroPivot& p) {
             why = stop::pivot;
             pivot_column = static_cast<std::size_t>(p.column);
-        } catch (const oracle::ValueTooLarge&) {
+        } catch (const oracle::ValueTooLarge& failure) {
             why = stop::too_large;
+            failed_in = failure.routine;
+        } catch (const oracle::OutOfRange&) {
+            why = stop::unknown;
         }
     }
 };
@@ -119,7 +123,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     if (m.why == stop::too_large) {
-        fuzz::expect_failure(what.c_str(), run, fuzz::too_large_text);
+        fuzz::expect_failure(what.c_str(), run, oracle::too_large_stop(m.failed_in));
+        return 0;
+    }
+    // Beyond the oracle: a stop must be one of the library's, a result exact.
+    if (m.why == stop::unknown && run.exited) {
+        if (run.status != 1 || !(run.out == oracle::pivot_stop || run.out.ends_with(oracle::too_large_end)))
+            fuzz::fault("%s ended with status %d and printed \"%s\"", what.c_str(), run.status, run.out.c_str());
         return 0;
     }
     fuzz::expect_return(what.c_str(), run);
@@ -133,7 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 fuzz::fault("%s: entry (%d, %d) is %s, not in normal form", what.c_str(), r, c,
                             fuzz::show(e.numerator, e.denominator).c_str());
             got[r][c] = fuzz::value(e.numerator, e.denominator);
-            if (got[r][c] != inverse[r][c])
+            if (m.why == stop::none && got[r][c] != inverse[r][c])
                 fuzz::fault("%s: entry (%d, %d) is %s, the exact inverse has %s", what.c_str(), r, c,
                             fuzz::show(e.numerator, e.denominator).c_str(), inverse[r][c].get_str().c_str());
         }

@@ -111,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // Status 1: only the library's failure paths, ending with their press-a-key line.
     const bool pivot = ends_with(run.out, oracle::pivot_stop);
-    const bool too_large = ends_with(run.out, fuzz::too_large_text);
+    const bool too_large = ends_with(run.out, oracle::too_large_end);
     if (!pivot && !too_large)
         fuzz::fault("%s ended with status 1 without a failure message; its output ends \"%s\"", what.c_str(),
                     run.out.substr(run.out.size() - std::min<std::size_t>(run.out.size(), 200)).c_str());

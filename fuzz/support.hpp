@@ -19,7 +19,7 @@
 
 namespace fuzz {
 
-// Members of this magnitude or more cannot be held exactly in a double.
+// Every whole number below this magnitude is held exactly by a double.
 inline constexpr double exact_limit = 0x1p53;
 
 // The fuzzer's bytes, read from the front; zeros once they run out.
@@ -89,20 +89,19 @@ inline ratmat::fraction literal_reducef(double n, double d) {
 }
 
 // What a routine must store: the exact model's entry, or the failure where a
-// member of it cannot be held.
+// member of it cannot be held; nothing where the computation leaves the
+// model's range (unknown).
 struct expected {
     bool too_large = false;
     double n = 0;
     double d = 0;
+    bool unknown = false;
 };
 
 // Lowest terms as far as the table reaches: positive denominator, zero as
 // 0/1, no common prime factor up to 9973.
 bool normal_form(double n, double d);
 
-// The library's failure texts as the user sees them.
-inline constexpr std::string_view too_large_text =
-    "\n ratmat error - value too large for exact arithmetic\n Press a key to continue";
 
 std::string show(double n, double d);
 

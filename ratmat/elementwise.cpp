@@ -1,75 +1,101 @@
-#include <ratmat/elementwise.hpp>
+// addm, subm and smulm: entry by entry.
 
-#include <ratmat/exact.hpp>
+#include <ratmat/detail/exact.hpp>
+#include <ratmat/detail/kernels.hpp>
+#include <ratmat/detail/layout.hpp>
+#include <ratmat/detail/reference.hpp>
+#include <ratmat/elementwise.hpp>
 #include <ratmat/failure.hpp>
 
 namespace ratmat {
 
 namespace {
 
-using detail::whole;
+using detail::at;
 
 void check_sizes(const rmatrix* a, const rmatrix* b, const rmatrix* c, const char* message) {
-    if (a->rows != b->rows || a->width != b->width || a->rows != c->rows || a->width != c->width)
-        fail(message);
+    if (a->rows != b->rows || a->width != b->width || a->rows != c->rows || a->width != c->width) fail(message);
 }
 
-// c = a + sign b, entry by entry, cross-multiplied as the operands stand.
-void combine(const rmatrix* a, const rmatrix* b, rmatrix* c, int sign) {
-    for (int r = 0; r < a->rows; ++r) {
-        const double* x = a->data + static_cast<std::ptrdiff_t>(r) * a->width;
-        const double* y = b->data + static_cast<std::ptrdiff_t>(r) * b->width;
-        double* z = c->data + static_cast<std::ptrdiff_t>(r) * c->width;
+fraction entry(const rmatrix* m, int r, int j) { return {at(m, r, 0)[j], at(m, r, 0)[j + 1]}; }
+
+void put(rmatrix* m, int r, int j, fraction f) {
+    at(m, r, 0)[j] = f.numerator;
+    at(m, r, 0)[j + 1] = f.denominator;
+}
+
+// c = a + sign b; each result entry depends only on the operand entries at its
+// own position, read before it is stored, so c may be an operand.
+template <bool Reference>
+void combine_all(const rmatrix* a, const rmatrix* b, rmatrix* c, int sign, const char* routine) {
+    for (int r = 0; r < a->rows; ++r)
         for (int j = 0; j < a->width; j += 2) {
-            const double an = x[j], ad = x[j + 1], bn = y[j], bd = y[j + 1];
-            fraction f;
-            if (whole(an) && whole(ad) && whole(bn) && whole(bd)) {
-                detail::product left = detail::times(an, bd);
-                detail::product right = detail::times(bn, ad);
-                // A zero result is negative where the double expression gives -0.
-                const bool neg0 = sign > 0 ? left.neg0 && right.neg0 : left.neg0 && !right.neg0;
-                detail::product den = detail::times(ad, bd);
-                f = detail::normal(sign > 0 ? left.value + right.value : left.value - right.value,
-                                   den.value, neg0, den.neg0);
-            } else {
-                f = reducef(sign > 0 ? an * bd + bn * ad : an * bd - bn * ad, ad * bd);
-            }
-            z[j] = f.numerator;
-            z[j + 1] = f.denominator;
+            const fraction x = entry(a, r, j), y = entry(b, r, j);
+            fraction z;
+            if (Reference || !kernel::combine_small_applies(x, y) || !kernel::combine_small(x, y, sign, z))
+                z = reference::combine(x, y, sign, routine);
+            put(c, r, j, z);
         }
-    }
+}
+
+template <bool Reference>
+void scale_all(double kn, double kd, const rmatrix* a, rmatrix* b) {
+    for (int r = 0; r < a->rows; ++r)
+        for (int j = 0; j < a->width; j += 2) {
+            const fraction x = entry(a, r, j);
+            fraction z;
+            if (Reference || !kernel::scale_small_applies(x, kn, kd) || !kernel::scale_small(x, kn, kd, z))
+                z = reference::scale(x, kn, kd);
+            put(b, r, j, z);
+        }
 }
 
 }  // namespace
 
 void addm(const rmatrix* a, const rmatrix* b, rmatrix* c) {
     check_sizes(a, b, c, "\n addm() error - matrices different sizes");
-    combine(a, b, c, +1);
+    combine_all<false>(a, b, c, +1, "addm");
 }
 
 void subm(const rmatrix* a, const rmatrix* b, rmatrix* c) {
     check_sizes(a, b, c, "\n subm() error - matrices different sizes");
-    combine(a, b, c, -1);
+    combine_all<false>(a, b, c, -1, "subm");
 }
 
-void smulm(double kn, double kd, const rmatrix* a, rmatrix* b) {
-    const bool exact_k = whole(kn) && whole(kd);
-    for (int r = 0; r < a->rows; ++r) {
-        const double* x = a->data + static_cast<std::ptrdiff_t>(r) * a->width;
-        double* z = b->data + static_cast<std::ptrdiff_t>(r) * b->width;
-        for (int j = 0; j < a->width; j += 2) {
-            fraction f;
-            if (exact_k && whole(x[j]) && whole(x[j + 1])) {
-                detail::product num = detail::times(x[j], kn);
-                detail::product den = detail::times(x[j + 1], kd);
-                f = detail::normal(num.value, den.value, num.neg0, den.neg0);
-            } else {
-                f = reducef(x[j] * kn, x[j + 1] * kd);
-            }
-            z[j] = f.numerator;
-            z[j + 1] = f.denominator;
-        }
+void smulm(double kn, double kd, const rmatrix* a, rmatrix* b) { scale_all<false>(kn, kd, a, b); }
+
+void reference::addm(const rmatrix* a, const rmatrix* b, rmatrix* c) {
+    check_sizes(a, b, c, "\n addm() error - matrices different sizes");
+    combine_all<true>(a, b, c, +1, "addm");
+}
+
+void reference::subm(const rmatrix* a, const rmatrix* b, rmatrix* c) {
+    check_sizes(a, b, c, "\n subm() error - matrices different sizes");
+    combine_all<true>(a, b, c, -1, "subm");
+}
+
+void reference::smulm(double kn, double kd, const rmatrix* a, rmatrix* b) { scale_all<true>(kn, kd, a, b); }
+
+// numerator = an bd + sign bn ad, denominator = ad bd, normalised; the
+// operands as they stand.
+fraction reference::combine(fraction a, fraction b, int sign, const char* routine) {
+    const double an = a.numerator, ad = a.denominator, bn = b.numerator, bd = b.denominator;
+    if (detail::whole(an) && detail::whole(ad) && detail::whole(bn) && detail::whole(bd)) {
+        using detail::exact;
+        const exact left = exact::of(an) * exact::of(bd), right = exact::of(bn) * exact::of(ad);
+        return detail::store(sign > 0 ? left + right : left - right, exact::of(ad) * exact::of(bd), routine);
     }
+    return reducef(sign > 0 ? an * bd + bn * ad : an * bd - bn * ad, ad * bd);
+}
+
+// (an kn) / (ad kd), normalised; the scalar as it stands.
+fraction reference::scale(fraction a, double kn, double kd) {
+    const double an = a.numerator, ad = a.denominator;
+    if (detail::whole(an) && detail::whole(ad) && detail::whole(kn) && detail::whole(kd)) {
+        using detail::exact;
+        return detail::store(exact::of(an) * exact::of(kn), exact::of(ad) * exact::of(kd), "smulm");
+    }
+    return reducef(an * kn, ad * kd);
 }
 
 }  // namespace ratmat

@@ -14,6 +14,11 @@ for f in include/ratmat/ratmat.hpp "$libdir"/libratmat.a \
          "$libdir"/cmake/ratmat/ratmatConfig.cmake "$libdir"/cmake/ratmat/ratmatConfigVersion.cmake; do
   [ -f "$prefix/$f" ] || { echo "not installed: $f"; exit 1; }
 done
+# The library's internal headers stay in the source tree.
+if [ -e "$prefix/include/ratmat/detail" ]; then
+  echo "installed: include/ratmat/detail"
+  exit 1
+fi
 
 configure() {  # configure DIR [cmake arguments...]
   local dir=$1; shift

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 
 #include "primes.hpp"
 
@@ -13,7 +12,8 @@ namespace oracle {
 namespace {
 
 constexpr wide two53 = static_cast<wide>(1) << 53;
-constexpr wide guard = static_cast<wide>(1) << 63;
+// The one value whose magnitude 127 bits do not hold.
+constexpr wide lowest = -(static_cast<wide>(1) << 126) - (static_cast<wide>(1) << 126);
 
 wide magnitude(wide v) { return v < 0 ? -v : v; }
 
@@ -46,7 +46,17 @@ wide gcd(wide a, wide b) {
     return a;
 }
 
-Whole whole(double x) { return {static_cast<wide>(x), x == 0 && std::signbit(x)}; }
+bool held(wide x) {
+    x = magnitude(x);
+    if (x == 0) return true;
+    while (x % 2 == 0) x /= 2;
+    return x < two53;
+}
+
+Whole whole(double x) {
+    if (!(std::fabs(x) < 0x1p127)) throw OutOfRange{};
+    return {static_cast<wide>(x), x == 0 && std::signbit(x)};
+}
 
 double to_double(const Whole& w) {
     if (w.v == 0) return w.negative_zero ? -0.0 : 0.0;
@@ -60,16 +70,16 @@ void Arith::note(const Whole& w) {
 }
 
 Whole Arith::mul(Whole a, Whole b) {
-    if (magnitude(a.v) >= guard || magnitude(b.v) >= guard)
-        throw std::logic_error("operand out of the model's range");
-    Whole r{a.v * b.v};
+    Whole r;
+    if (__builtin_mul_overflow(a.v, b.v, &r.v) || r.v == lowest) throw OutOfRange{};
     if (r.v == 0) r.negative_zero = negative(a) != negative(b);
     note(r);
     return r;
 }
 
 Whole Arith::add(Whole a, Whole b) {
-    Whole r{a.v + b.v};
+    Whole r;
+    if (__builtin_add_overflow(a.v, b.v, &r.v) || r.v == lowest) throw OutOfRange{};
     if (r.v == 0) r.negative_zero = a.v == 0 && b.v == 0 && a.negative_zero && b.negative_zero;
     note(r);
     return r;
@@ -83,7 +93,7 @@ Whole Arith::neg(Whole a) {
 
 Whole Arith::sub(Whole a, Whole b) { return add(a, neg(b)); }
 
-Frac Arith::reducef(Frac f) {
+Frac Arith::reducef(Frac f, const char* routine) {
     Whole n = f.n, d = f.d;
     if (n.v == d.v) return frac(1, 1);
     if (n.v != 0 && d.v != 0) {
@@ -91,8 +101,8 @@ Frac Arith::reducef(Frac f) {
         const wide part = table_part(g);
         n.v /= part;
         d.v /= part;
-        // Too large to hold: the common factor beyond the table goes too.
-        if (magnitude(n.v) >= two53 || magnitude(d.v) >= two53) {
+        // Not held: the common factor beyond the table goes too.
+        if (!held(n.v) || !held(d.v)) {
             n.v /= g / part;
             d.v /= g / part;
         }
@@ -102,31 +112,31 @@ Frac Arith::reducef(Frac f) {
         d = neg(d);
     }
     if (n.v == 0) d = Whole{1};
-    if (magnitude(n.v) >= two53 || magnitude(d.v) >= two53) throw ValueTooLarge{};
+    if (!held(n.v) || !held(d.v)) throw ValueTooLarge{routine};
     return {n, d};
 }
 
-Frac Arith::addf(Frac a, Frac b) {
-    a = reducef(a);
-    b = reducef(b);
-    return reducef({add(mul(a.n, b.d), mul(b.n, a.d)), mul(a.d, b.d)});
+Frac Arith::addf(Frac a, Frac b, const char* routine) {
+    a = reducef(a, routine);
+    b = reducef(b, routine);
+    return reducef({add(mul(a.n, b.d), mul(b.n, a.d)), mul(a.d, b.d)}, routine);
 }
 
 Frac Arith::sum(Frac x, Frac y) {
-    return reducef({add(mul(x.n, y.d), mul(y.n, x.d)), mul(x.d, y.d)});
+    return reducef({add(mul(x.n, y.d), mul(y.n, x.d)), mul(x.d, y.d)}, "addm");
 }
 
 Frac Arith::difference(Frac x, Frac y) {
-    return reducef({sub(mul(x.n, y.d), mul(y.n, x.d)), mul(x.d, y.d)});
+    return reducef({sub(mul(x.n, y.d), mul(y.n, x.d)), mul(x.d, y.d)}, "subm");
 }
 
-Frac Arith::scaled(Frac k, Frac x) { return reducef({mul(x.n, k.n), mul(x.d, k.d)}); }
+Frac Arith::scaled(Frac k, Frac x) { return reducef({mul(x.n, k.n), mul(x.d, k.d)}, "smulm"); }
 
 Frac Arith::dot(const std::vector<Frac>& left, const std::vector<Frac>& right) {
     Frac acc = frac(0, 1);
     for (std::size_t k = 0; k < left.size(); ++k) {
         const Frac &x = left[k], &y = right[k];
-        acc = addf(acc, {mul(x.n, y.n), mul(x.d, y.d)});
+        acc = addf(acc, {mul(x.n, y.n), mul(x.d, y.d)}, "mulm");
     }
     return acc;
 }
@@ -203,7 +213,7 @@ Mat Arith::elimdown(Mat saved) {
                 Frac& e = elementary.at(k, j);
                 e.n = mul(e.n, p.d);
                 e.d = mul(e.d, p.n);
-                if (magnitude(e.n.v) >= two53 || magnitude(e.d.v) >= two53) e = reducef(e);
+                if (!held(e.n.v) || !held(e.d.v)) e = reducef(e, "elimdown");
             }
             x = mulm(elementary, x);
         }

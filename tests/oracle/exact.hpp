@@ -2,7 +2,8 @@
 // The library's arithmetic carried out exactly on whole numbers of up to 127
 // bits, step by step as the library takes its steps: the normal form, the
 // sum, the elementwise operations, the product and the inverse by
-// elimination. Independent of the library.
+// elimination. Independent of the library. A computation that needs more
+// bits than that ends in OutOfRange: the model cannot say what it gives.
 
 #include <string>
 #include <vector>
@@ -23,11 +24,13 @@ struct Frac {
 };
 
 Frac frac(long long n, long long d);
-// A whole double below 2^63 in magnitude, exactly, with its zero's sign.
+// A whole double below 2^127 in magnitude, exactly, with its zero's sign.
 Whole whole(double x);
 double to_double(const Whole& w);
 std::string decimal(const Whole& w);
 wide gcd(wide a, wide b);
+// Whether a double holds x exactly: at most 53 significant bits.
+bool held(wide x);
 
 struct Mat {
     int rows = 0;
@@ -42,12 +45,14 @@ struct Mat {
 struct ZeroPivot {  // the elimination met a zero pivot
     int column = 0;
 };
-struct ValueTooLarge {};  // a normalised member stayed at 2^53 or more
+struct ValueTooLarge {  // a normalised member that no double holds
+    const char* routine = "";  // the routine the value arose in, as it names itself
+};
+struct OutOfRange {};  // a product or sum wider than the model's 127 bits
 
-// The operations, exact in the way the library computes. Operands are whole
-// numbers below 2^63 in magnitude. Notes when any product or sum formed on
-// the way exceeds 2^53 in magnitude, where doubles would no longer have held
-// it.
+// The operations, exact in the way the library computes. Notes when any
+// product or sum formed on the way exceeds 2^53 in magnitude, where doubles
+// would no longer have held it.
 class Arith {
 public:
     bool beyond_double = false;
@@ -57,11 +62,12 @@ public:
     Whole sub(Whole a, Whole b);
     static Whole neg(Whole a);
 
-    // The normal form: equal members, the common factors of the table, a
-    // full gcd where a member is still 2^53 or more, the sign, the zero;
-    // ValueTooLarge where a member stays that large.
-    Frac reducef(Frac f);
-    Frac addf(Frac a, Frac b);
+    // The normal form: equal members, the common factors of the table, the
+    // sign, the zero; where a double does not hold a member, the rest of the
+    // common factor too; ValueTooLarge, naming routine, where one is still
+    // not held.
+    Frac reducef(Frac f, const char* routine = "reducef");
+    Frac addf(Frac a, Frac b, const char* routine = "addf");
     // One entry of addm, subm and smulm: cross-multiplied (scaled by the
     // unreduced k), then normalised.
     Frac sum(Frac x, Frac y);

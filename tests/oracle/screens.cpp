@@ -388,10 +388,10 @@ public:
         Arith ar;
         try {
             play(screens_of(p_.identity), in, ar);
-        } catch (const ValueTooLarge&) {
+        } catch (const ValueTooLarge& failure) {
             e_.too_large = true;
             e_.beyond_double.push_back(true);
-            e_.out += "\n ratmat error - value too large for exact arithmetic\n Press a key to continue";
+            e_.out += too_large_stop(failure.routine);
             getc();
             throw Stop{1};
         } catch (const Stop&) {

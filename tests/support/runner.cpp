@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
@@ -104,10 +105,16 @@ std::vector<char*> pointers(std::vector<std::string>& w) {
 
 // Starts the child with the given descriptors as its standard streams.
 pid_t spawn(const launch& how, int in, int out, int err) {
-    auto argv = command(how);
-    auto env = environment(how);
-    auto argp = pointers(argv);
-    auto envp = pointers(env);
+    std::vector<std::string> argv, env;
+    std::vector<char*> argp, envp;
+    if (how.body) {
+        std::fflush(nullptr);  // nothing buffered is written twice
+    } else {
+        argv = command(how);
+        env = environment(how);
+        argp = pointers(argv);
+        envp = pointers(env);
+    }
     const pid_t pid = fork();
     if (pid < 0) broken("fork");
     if (pid == 0) {
@@ -115,6 +122,10 @@ pid_t spawn(const launch& how, int in, int out, int err) {
         dup2(in, 0);
         dup2(out, 1);
         dup2(err, 2);
+        if (how.body) {
+            how.body();
+            std::exit(0);
+        }
         execve(argp[0], argp.data(), envp.data());
         _exit(127);
     }

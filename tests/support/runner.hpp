@@ -1,5 +1,6 @@
 #pragma once
-// Runs a program of the build, or any executable, as a child process: its
+// Runs a program of the build, any executable, or a function of the test in a
+// forked child, as a child process: its
 // standard input given as bytes, endless, or typed by hand; its standard
 // output captured, unwritable (/dev/full), or a pipe whose reader goes away
 // after some bytes. Every run has a deadline of its own: a child still running
@@ -14,6 +15,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,6 +48,9 @@ bool clock_seeding_available();
 
 struct launch {
     std::string program;         // a program of the build, or a path with a '/'
+    // In place of a program: run in a forked child of the test, which then
+    // exits with status 0 as exit() does (streams flushed, handlers run).
+    std::function<void()> body;
     std::vector<std::string> args;
     std::string input;           // standard input, ending after its last byte
     bool endless_input = false;  // /dev/zero in place of input

@@ -6,6 +6,9 @@
 
 #include <signal.h>
 #include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include "runner.hpp"
 
@@ -41,6 +44,33 @@ TEST(Deadline, EndsTheWaitOfASessionThatHangs) {
         EXPECT_EQ(s.await_exit(100ms), -1);
     }
     EXPECT_LT(steady::now() - start, scaled(200ms) + slack);
+}
+
+TEST(Deadline, KillsAFunctionThatHangs) {
+    launch how;
+    how.body = [] {
+        for (;;) pause();
+    };
+    how.limit = 200ms;
+    const result r = run(how);
+    EXPECT_TRUE(r.timed_out) << r.describe();
+    EXPECT_EQ(r.status, -1);
+}
+
+// A function in a child: its input, its output as it leaves it, its status.
+TEST(Function, ReadsItsInputAndEndsAsExitDoes) {
+    launch how;
+    how.input = "ab";
+    how.body = [] {
+        std::printf("%c", std::getchar());  // still buffered: exit writes it
+        if (std::getchar() == 'b' && std::getchar() == EOF) std::exit(3);
+    };
+    const result r = run(how);
+    EXPECT_EQ(r.status, 3) << r.describe();
+    EXPECT_EQ(r.out, "a");
+    how.input.clear();
+    how.body = [] {};
+    EXPECT_EQ(run(how).status, 0);
 }
 
 TEST(ClosedOutput, TakesItsBytesThenTheWriterMeetsABrokenPipe) {

@@ -18,18 +18,18 @@ mpq_class value(fraction f) {
     return v;
 }
 
-// A stored result: whole members below 2^53, a positive denominator, no common
+// A stored result: whole, finite members, a positive denominator, no common
 // prime up to 9973, zero over 1.
 ::testing::AssertionResult stored_normal(fraction f) {
     const double n = f.numerator, d = f.denominator;
-    if (n != std::trunc(n) || d != std::trunc(d) || std::fabs(n) >= two53 || d >= two53)
-        return ::testing::AssertionFailure() << show(f) << " does not hold whole members below 2^53";
+    if (!std::isfinite(n) || !std::isfinite(d) || n != std::trunc(n) || d != std::trunc(d))
+        return ::testing::AssertionFailure() << show(f) << " does not hold whole members";
     if (!(d > 0)) return ::testing::AssertionFailure() << show(f) << " has no positive denominator";
     if (n == 0) {
         if (d != 1) return ::testing::AssertionFailure() << show(f) << " is a zero not over 1";
         return ::testing::AssertionSuccess();
     }
-    const auto g = static_cast<std::int64_t>(gcd(of(n).v, of(d).v));
+    const wide g = gcd(of(n).v, of(d).v);
     for (std::int64_t p : reference_primes())
         if (g % p == 0) return ::testing::AssertionFailure() << show(f) << " keeps the factor " << p;
     return ::testing::AssertionSuccess();

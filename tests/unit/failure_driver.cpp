@@ -99,7 +99,7 @@ bool run(const char* name) {
         fixed<1, 1> x{{1, big}}, y{{1, big + 2}}, z;
         ratmat::addm(x.get(), y.get(), z.get());
     } else if (is("large-limit")) {
-        fixed<1, 1> x{{9007199254740991.0, 1}}, y{{1, 1}}, z;
+        fixed<1, 1> x{{9007199254740991.0, 1}}, y{{2, 1}}, z;  // 2^53 + 1
         ratmat::addm(x.get(), y.get(), z.get());
     } else if (is("large-subm")) {
         fixed<1, 1> x{{1, big}}, y{{1, big + 2}}, z;

@@ -16,7 +16,7 @@ using namespace std::chrono_literals;
 
 const std::string press = "\n Press a key to continue";
 const std::string pivot = oracle::pivot_stop;
-const std::string too_large = "\n ratmat error - value too large for exact arithmetic" + press;
+const auto too_large = oracle::too_large_stop;
 
 struct failure_case {
     const char* name;
@@ -72,14 +72,14 @@ INSTANTIATE_TEST_SUITE_P(
         failure_case{"pivot-singular", pivot},
         failure_case{"pivot-row-exchange", pivot},
         failure_case{"pivot-negative-zero", pivot},
-        failure_case{"large-addf", too_large},
-        failure_case{"large-addm", too_large},
-        failure_case{"large-limit", too_large},
-        failure_case{"large-subm", too_large},
-        failure_case{"large-smulm", too_large},
-        failure_case{"large-mulm-term", too_large},
-        failure_case{"large-mulm-sum", too_large},
-        failure_case{"large-elementary", too_large}),
+        failure_case{"large-addf", too_large("addf")},
+        failure_case{"large-addm", too_large("addm")},
+        failure_case{"large-limit", too_large("addm")},
+        failure_case{"large-subm", too_large("subm")},
+        failure_case{"large-smulm", too_large("smulm")},
+        failure_case{"large-mulm-term", too_large("mulm")},
+        failure_case{"large-mulm-sum", too_large("mulm")},
+        failure_case{"large-elementary", too_large("elimdown")}),
     [](const ::testing::TestParamInfo<failure_case>& info) {
         std::string name = info.param.name;
         for (char& ch : name)

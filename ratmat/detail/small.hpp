@@ -1,0 +1,189 @@
+#pragma once
+// The 64-bit arithmetic of the kernels. A small entry is a pair of whole
+// members below 2^53 in magnitude with a nonzero denominator; every result a
+// kernel stores is small. Where a result would not be (a member of 2^53 or
+// more once the table's common factors are out), a routine here returns false
+// and the kernel leaves the work to the reference, which applies the
+// exactness rule to it.
+
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
+#include <ratmat/fraction.hpp>
+#include <ratmat/matrix.hpp>
+
+namespace ratmat::detail {
+
+__extension__ typedef __int128 i128;
+__extension__ typedef unsigned __int128 u128;
+
+// Every whole number below this is held exactly by a double.
+inline constexpr std::int64_t small_limit = std::int64_t{1} << 53;
+
+// A whole double below 2^53 in magnitude.
+inline bool small_member(double x) {
+    return std::fabs(x) < 0x1p53 && static_cast<double>(static_cast<std::int64_t>(x)) == x;
+}
+
+inline bool small_entry(double n, double d) { return small_member(n) && small_member(d) && d != 0; }
+
+// Every entry of the rows x columns block of m is small.
+bool small_block(const rmatrix* m, int rows, int columns);
+
+inline std::int64_t to_int(double x) { return static_cast<std::int64_t>(x); }
+
+inline std::uint64_t magnitude64(std::int64_t x) {
+    return x < 0 ? -static_cast<std::uint64_t>(x) : static_cast<std::uint64_t>(x);
+}
+
+// Binary gcd; gcd(0, b) = b.
+std::uint64_t gcd_binary(std::uint64_t a, std::uint64_t b);
+u128 gcd_binary(u128 a, u128 b);
+
+// gcd of two numbers below 128.
+constexpr std::array<std::array<std::uint8_t, 128>, 128> make_small_gcd() {
+    std::array<std::array<std::uint8_t, 128>, 128> t{};
+    for (unsigned a = 0; a < 128; ++a)
+        for (unsigned b = 0; b < 128; ++b) {
+            unsigned x = a, y = b;
+            while (y != 0) {
+                const unsigned r = x % y;
+                x = y;
+                y = r;
+            }
+            t[a][b] = static_cast<std::uint8_t>(x);
+        }
+    return t;
+}
+inline constexpr auto small_gcd = make_small_gcd();
+
+// gcd(a, b) for a, b >= 1: Euclid's remainders down to the table. Quicker than
+// the binary gcd on the members met here, often of quite different sizes.
+inline std::uint64_t gcd_euclid(std::uint64_t a, std::uint64_t b) {
+    if (a > b) {
+        const std::uint64_t t = a;
+        a = b;
+        b = t;
+    }
+    while (a >= 128) {
+        const std::uint64_t r = b % a;
+        if (r == 0) return a;
+        b = a;
+        a = r;
+    }
+    return small_gcd[a][b < 128 ? b : b % a];
+}
+
+// The part of g whose prime factors are all in the table of primes.
+std::uint64_t smooth_part(std::uint64_t g);
+u128 smooth_part(u128 g);
+inline std::uint64_t smooth(std::uint64_t g) {
+    return g <= static_cast<std::uint64_t>(primes.back()) ? g : smooth_part(g);
+}
+
+// n/d in normal form in place, for nonzero members below 2^63 in magnitude:
+// equal members as 1/1, the table's common factors out, denominator positive.
+// False where a member is then 2^53 or more.
+[[nodiscard]] bool normalise(std::int64_t& n, std::int64_t& d);
+
+// The same for an exact pair of 128-bit members.
+[[nodiscard]] bool normalise(i128& n, i128& d);
+
+// A product or sum that fits the 64-bit routines.
+inline bool fits64(std::int64_t x) { return x != INT64_MIN; }
+
+// term where a product does not fit 64 bits.
+[[nodiscard]] bool term_wide(std::int64_t ln, std::int64_t ld, std::int64_t rn, std::int64_t rd, std::int64_t& tn,
+                             std::int64_t& td);
+
+// tn/td := the term (ln/ld)(rn/rd) in normal form; all members nonzero and small.
+[[nodiscard]] inline bool term(std::int64_t ln, std::int64_t ld, std::int64_t rn, std::int64_t rd,
+                               std::int64_t& tn, std::int64_t& td) {
+    if (!__builtin_mul_overflow(ln, rn, &tn) && !__builtin_mul_overflow(ld, rd, &td) && fits64(tn) && fits64(td))
+        return normalise(tn, td);
+    return term_wide(ln, ld, rn, rd, tn, td);
+}
+
+// Whether a unit factor 1/1 or -1/1 times n/d, in normal form, is n/d with
+// its sign: everywhere but -q/q with q > 1 (free of the table's primes, so
+// normal), whose negation q/q is 1/1.
+inline bool signs_as_is(std::int64_t n, std::int64_t d) { return (n != -d) | (d == 1); }
+
+// The term where one factor is known to be in normal form and to sign as it
+// is (above): a unit factor times it is that factor with its sign.
+[[nodiscard]] inline bool product_term(std::int64_t ln, std::int64_t ld, std::int64_t rn, std::int64_t rd,
+                                       bool left_normal, bool right_normal, std::int64_t& tn, std::int64_t& td) {
+    if (right_normal && ld == 1 && (ln == 1 || ln == -1)) {
+        tn = ln * rn;
+        td = rd;
+    } else if (left_normal && rd == 1 && (rn == 1 || rn == -1)) {
+        tn = ln * rn;
+        td = ld;
+    } else {
+        return term(ln, ld, rn, rd, tn, td);
+    }
+    return true;
+}
+
+// num/den := sn/sd + tn/td cross-multiplied, where that fits 64 bits.
+inline bool cross_sum(std::int64_t sn, std::int64_t sd, std::int64_t tn, std::int64_t td, std::int64_t& num,
+               std::int64_t& den) {
+    std::int64_t left, right;
+    return !__builtin_mul_overflow(sn, td, &left) && !__builtin_mul_overflow(tn, sd, &right) &&
+           !__builtin_add_overflow(left, right, &num) && !__builtin_mul_overflow(sd, td, &den) && fits64(num) &&
+           fits64(den);
+}
+
+// sn/sd += tn/td by the whole cross-multiplied sum.
+[[nodiscard]] bool add_cross(std::int64_t& sn, std::int64_t& sd, std::int64_t tn, std::int64_t td);
+
+// sn/sd += tn/td: both nonzero, small, in normal form with positive
+// denominators; the sum in normal form, a zero sum as 0/1.
+// Two cases are done without the common factor of the whole sum: for pairs
+// free of the table's common factors, a sum over a denominator 1 has none, and
+// a sum over equal denominators d, d within the table's range, has that of d
+// and the sum of the numerators.
+[[nodiscard]] inline bool add_to_sum(std::int64_t& sn, std::int64_t& sd, std::int64_t tn, std::int64_t td) {
+    std::int64_t num, den;
+    if (sd == 1 || td == 1) {
+        if (!cross_sum(sn, sd, tn, td, num, den)) return add_cross(sn, sd, tn, td);
+    } else if (sd == td && sd <= primes.back()) {
+        num = sn + tn;  // both below 2^53
+        den = sd;
+        if (num != 0) {
+            const auto g = static_cast<std::int64_t>(gcd_euclid(magnitude64(num), static_cast<std::uint64_t>(den)));
+            num /= g;
+            den /= g;
+        }
+    } else {
+        return add_cross(sn, sd, tn, td);
+    }
+    if (num == 0) {
+        sn = 0;
+        sd = 1;
+        return true;
+    }
+    if (num == den) num = den = 1;
+    if (((magnitude64(num) | static_cast<std::uint64_t>(den)) >> 53) != 0) return false;
+    sn = num;
+    sd = den;
+    return true;
+}
+
+
+// The sum of a running sum of mulm and a nonzero term. The running sum starts
+// as 0/1 and is in normal form after every step, never a negative zero, so a
+// term with a zero factor leaves it as it is and its first other term becomes
+// the sum as it stands once normalised.
+[[nodiscard]] inline bool add_term(std::int64_t& sn, std::int64_t& sd, std::int64_t tn, std::int64_t td) {
+    if (sn == 0) {
+        sn = tn;
+        sd = td;
+        return true;
+    }
+    return add_to_sum(sn, sd, tn, td);
+}
+
+}  // namespace ratmat::detail

@@ -1,0 +1,71 @@
+// elimdown: the forward pass.
+
+#include <ratmat/basic.hpp>
+#include <ratmat/detail/exact.hpp>
+#include <ratmat/detail/kernels.hpp>
+#include <ratmat/detail/layout.hpp>
+#include <ratmat/detail/reference.hpp>
+#include <ratmat/inverse.hpp>
+
+namespace ratmat {
+
+using detail::at;
+
+void elimdown(rmatrix* transform, rmatrix* elementary, rmatrix* previous, rmatrix* scratch, rmatrix* saved,
+              rmatrix* target) {
+    rmatrix* const pass[6] = {transform, elementary, previous, scratch, saved, target};
+    if (kernel::in_place_applies(pass, 1) &&
+        kernel::elimdown_in_place(transform, elementary, previous, scratch, saved, target))
+        return;
+    reference::elimdown(transform, elementary, previous, scratch, saved, target);
+}
+
+void reference::scale_entry(double* entry, double by_numerator, double by_denominator) {
+    const double en = entry[0], ed = entry[1];
+    if (!detail::whole(en) || !detail::whole(ed) || !detail::whole(by_numerator) || !detail::whole(by_denominator)) {
+        entry[0] = en * by_numerator;
+        entry[1] = ed * by_denominator;
+        return;
+    }
+    using detail::exact;
+    const exact n = exact::of(en) * exact::of(by_numerator), d = exact::of(ed) * exact::of(by_denominator);
+    if (n.value.held() && d.value.held()) {
+        entry[0] = n.to_double();
+        entry[1] = d.to_double();
+        return;
+    }
+    const fraction f = detail::store(n, d, "elimdown");
+    entry[0] = f.numerator;
+    entry[1] = f.denominator;
+}
+
+void reference::elimdown(rmatrix* transform, rmatrix* elementary, rmatrix* previous, rmatrix* scratch,
+                         rmatrix* saved, rmatrix* target) {
+    rmatrix *T = transform, *E = elementary, *P = previous, *S = scratch, *V = saved, *X = target;
+    const int n = X->rows;
+    copym(X, V);
+    mid(T);
+    for (int i = 0; i < n; ++i) {
+        copym(V, X);
+        for (int j = 0; j <= n - 1 - i; ++j) {
+            mid(E);
+            for (int k = j + 1; k < n; ++k) {
+                at(E, k, j)[0] = -at(X, k, j)[0];
+                at(E, k, j)[1] = at(X, k, j)[1];
+            }
+            fraction p{at(X, j, j)[0], at(X, j, j)[1]};
+            checkpivot(p);
+            if (p.numerator < 0) {
+                p.numerator = -p.numerator;
+                p.denominator = -p.denominator;
+            }
+            for (int k = j; k < n; ++k) scale_entry(at(E, k, j), p.denominator, p.numerator);
+            copym(X, S);
+            reference::mulm(E, S, X);
+        }
+        copym(T, P);
+        reference::mulm(P, E, T);
+    }
+}
+
+}  // namespace ratmat

@@ -1,0 +1,44 @@
+// elimup: the backward pass.
+
+#include <ratmat/basic.hpp>
+#include <ratmat/detail/kernels.hpp>
+#include <ratmat/detail/layout.hpp>
+#include <ratmat/detail/reference.hpp>
+#include <ratmat/inverse.hpp>
+
+namespace ratmat {
+
+using detail::at;
+
+void elimup(rmatrix* transform, rmatrix* elementary, rmatrix* previous, rmatrix* scratch, rmatrix* saved,
+            rmatrix* target) {
+    rmatrix* const pass[6] = {transform, elementary, previous, scratch, saved, target};
+    if (kernel::in_place_applies(pass, 2) &&
+        kernel::elimup_in_place(transform, elementary, previous, scratch, saved, target, false))
+        return;
+    reference::elimup(transform, elementary, previous, scratch, saved, target);
+}
+
+void reference::elimup(rmatrix* transform, rmatrix* elementary, rmatrix* previous, rmatrix* scratch,
+                       rmatrix* saved, rmatrix* target) {
+    rmatrix *T = transform, *E = elementary, *P = previous, *S = scratch, *V = saved, *X = target;
+    const int n = X->rows;
+    copym(X, V);
+    mid(T);
+    for (int i = 0; i <= n - 2; ++i) {
+        copym(V, X);
+        for (int j = n - 1; j >= i + 1; --j) {
+            mid(E);
+            for (int k = 0; k < j; ++k) {
+                at(E, k, j)[0] = -at(X, k, j)[0];
+                at(E, k, j)[1] = at(X, k, j)[1];
+            }
+            copym(X, S);
+            reference::mulm(E, S, X);
+        }
+        copym(T, P);
+        reference::mulm(P, E, T);
+    }
+}
+
+}  // namespace ratmat

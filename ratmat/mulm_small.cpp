@@ -1,0 +1,94 @@
+// mulm on small entries in 64-bit integers.
+//
+// Preconditions (mulm_small_applies): the left operand small (whole members
+// below 2^53, nonzero denominators), the result on storage of its own, and the
+// right operand within the stack tables below. The right operand must be
+// small too; the kernel checks that as it loads it, and declines otherwise.
+// Why it equals the reference: with small members the running sum of addf is
+// in normal form after every step and never a negative zero, so a term with a
+// zero factor leaves it as it is, the first other term becomes the sum as it
+// stands once normalised, and a unit factor 1/1 or -1/1 times an entry in
+// normal form is that entry with its sign (but for -q/q, whose negation is
+// 1/1: an operand holding one is taken as not known normal). Every other term and sum is formed exactly and normalised by the
+// smooth part of its gcd, which is what the walk removes. The terms of each
+// entry are still added in the order of k. A value of 2^53 or more ends the
+// kernel; the reference then forms the whole product again.
+
+#include <bit>
+
+#include <ratmat/detail/kernels.hpp>
+#include <ratmat/detail/layout.hpp>
+#include <ratmat/detail/small.hpp>
+
+namespace ratmat::kernel {
+
+namespace {
+
+using detail::at;
+using detail::to_int;
+
+// Right operands the kernel holds on the stack.
+constexpr int most_inner = 64;
+constexpr int most_columns = 64;
+constexpr int most_right = 1024;
+
+}  // namespace
+
+bool mulm_small_applies(const rmatrix* a, const rmatrix* b, const rmatrix* c, unsigned facts) {
+    const int rows = a->rows, inner = a->width / 2, columns = b->width / 2;
+    if (rows < 0 || inner < 0 || columns < 0 || inner > most_inner || columns > most_columns ||
+        inner * columns > most_right)
+        return false;
+    if (detail::overlaps(c, rows, a, rows) || detail::overlaps(c, rows, b, inner)) return false;
+    return (facts & a_small) == a_small || detail::small_block(a, rows, inner);
+}
+
+bool mulm_small(const rmatrix* a, const rmatrix* b, rmatrix* c, unsigned facts) {
+    const int rows = a->rows, inner = a->width / 2, columns = b->width / 2;
+    const bool right_small = (facts & b_small) == b_small;
+    bool right_normal = (facts & b_normal) == b_normal;
+    std::int64_t right_n[most_right], right_d[most_right];
+    std::uint64_t right_nonzero[most_inner];
+    for (int k = 0; k < inner; ++k) {
+        const double* x = at(b, k, 0);
+        std::uint64_t mask = 0;
+        for (int j = 0; j < columns; ++j) {
+            if (!right_small && !detail::small_entry(x[2 * j], x[2 * j + 1])) return false;
+            right_n[k * columns + j] = to_int(x[2 * j]);
+            right_d[k * columns + j] = to_int(x[2 * j + 1]);
+            right_normal = right_normal && detail::signs_as_is(right_n[k * columns + j], right_d[k * columns + j]);
+            if (x[2 * j] != 0) mask |= std::uint64_t{1} << j;
+        }
+        right_nonzero[k] = mask;
+    }
+    const bool left_normal = (facts & a_normal) == a_normal;
+    const bool left_as_is = (facts & a_signs_as_is) == a_signs_as_is;
+    std::int64_t sum_n[most_columns], sum_d[most_columns];
+    for (int i = 0; i < rows; ++i) {
+        for (int j = 0; j < columns; ++j) sum_n[j] = 0;
+        for (int j = 0; j < columns; ++j) sum_d[j] = 1;
+        const double* left = at(a, i, 0);
+        for (int k = 0; k < inner; ++k) {
+            if (left[2 * k] == 0) continue;
+            const std::int64_t ln = to_int(left[2 * k]), ld = to_int(left[2 * k + 1]);
+            const bool left_shortcut = left_normal && (left_as_is || detail::signs_as_is(ln, ld));
+            const std::int64_t* rn_row = right_n + k * columns;
+            const std::int64_t* rd_row = right_d + k * columns;
+            for (std::uint64_t m = right_nonzero[k]; m != 0; m &= m - 1) {
+                const int j = std::countr_zero(m);
+                std::int64_t tn, td;
+                if (!detail::product_term(ln, ld, rn_row[j], rd_row[j], left_shortcut, right_normal, tn, td) ||
+                    !detail::add_term(sum_n[j], sum_d[j], tn, td))
+                    return false;
+            }
+        }
+        double* out = at(c, i, 0);
+        for (int j = 0; j < columns; ++j) {
+            out[2 * j] = static_cast<double>(sum_n[j]);
+            out[2 * j + 1] = static_cast<double>(sum_d[j]);
+        }
+    }
+    return true;
+}
+
+}  // namespace ratmat::kernel

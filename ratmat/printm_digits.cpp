@@ -1,0 +1,107 @@
+// printm writing whole members below 2^63 digit by digit, a row at a time.
+//
+// Precondition (digits_apply, per member): a whole double below 2^63 in
+// magnitude.
+// Why it equals the reference: printf's "%.0f" of such a double is its exact
+// digits, after a sign for any negative value (-0 included); the fields pad
+// as "%6" and "%-6" pad. Other entries are printed by printf itself, in their
+// place, after the text gathered so far.
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+
+#include <ratmat/detail/kernels.hpp>
+#include <ratmat/detail/layout.hpp>
+
+namespace ratmat::kernel {
+
+namespace {
+
+// The digits of x, written at out; their count.
+int digits(double x, char* out) {
+    const auto v = static_cast<std::int64_t>(x);
+    std::uint64_t rest = v < 0 ? -static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+    char reversed[20];
+    int count = 0;
+    do {
+        reversed[count++] = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    int length = 0;
+    if (std::signbit(x)) out[length++] = '-';
+    while (count > 0) out[length++] = reversed[--count];
+    return length;
+}
+
+// The text gathered before it is written. (No destructor: printm needs no
+// unwinding support.)
+class row_text {
+public:
+    void put(char c) { text_[length_++] = c; }
+
+    // A member in a field of 6: right-aligned ("%6.0lf") or left-aligned ("%-6.0lf").
+    void field(const char* text, int count, bool left) {
+        if (!left)
+            for (int pad = count; pad < 6; ++pad) put(' ');
+        for (int k = 0; k < count; ++k) put(text[k]);
+        if (left)
+            for (int pad = count; pad < 6; ++pad) put(' ');
+    }
+
+    // Room for one more entry of whole members, or a newline.
+    void make_room() {
+        if (length_ > capacity - 64) flush();
+    }
+
+    void flush() {
+        if (length_ > 0) std::fwrite(text_, 1, static_cast<std::size_t>(length_), stdout);
+        length_ = 0;
+    }
+
+private:
+    static constexpr int capacity = 512;
+    char text_[capacity];
+    int length_ = 0;
+};
+
+}  // namespace
+
+bool digits_apply(double x) { return std::fabs(x) < 0x1p63 && std::trunc(x) == x; }
+
+template <style S>
+void printm_digits(const rmatrix* m) {
+    row_text text;
+    char numerator[24], denominator[24];
+    for (int i = 0; i < m->rows; ++i) {
+        text.make_room();
+        text.put('\n');
+        const double* row = detail::at(m, i, 0);
+        for (int j = 0; j < m->width; j += 2) {
+            text.make_room();
+            const bool whole_entry = digits_apply(row[j]) && (S == style::integer || digits_apply(row[j + 1]));
+            if (!whole_entry) {
+                text.flush();
+                if constexpr (S == style::fraction)
+                    std::printf(" %6.0lf/%-6.0lf", row[j], row[j + 1]);
+                else
+                    std::printf(" %6.0lf", row[j]);
+                continue;
+            }
+            text.put(' ');
+            text.field(numerator, digits(row[j], numerator), false);
+            if constexpr (S == style::fraction) {
+                text.put('/');
+                text.field(denominator, digits(row[j + 1], denominator), true);
+            }
+        }
+    }
+    text.make_room();
+    text.put('\n');
+    text.flush();
+}
+
+template void printm_digits<style::integer>(const rmatrix*);
+template void printm_digits<style::fraction>(const rmatrix*);
+
+}  // namespace ratmat::kernel

@@ -1,0 +1,201 @@
+#include <ratmat/detail/small.hpp>
+
+#include <utility>
+
+#include <ratmat/detail/layout.hpp>
+
+namespace ratmat::detail {
+
+namespace {
+
+bool fits64(u128 x) { return (x >> 64) == 0; }
+
+int ctz128(u128 x) {
+    auto low = static_cast<std::uint64_t>(x);
+    return low != 0 ? std::countr_zero(low) : 64 + std::countr_zero(static_cast<std::uint64_t>(x >> 64));
+}
+
+u128 magnitude(i128 x) { return x < 0 ? -static_cast<u128>(x) : static_cast<u128>(x); }
+
+// Divisibility by an odd prime p without dividing: x is a multiple of p exactly
+// when x * inverse (mod 2^64) is at most limit, and that product is then x / p.
+struct odd_divisor {
+    std::uint64_t inverse;
+    std::uint64_t limit;
+};
+
+constexpr std::array<odd_divisor, primes.size()> make_divisors() {
+    std::array<odd_divisor, primes.size()> out{};
+    for (std::size_t i = 1; i < primes.size(); ++i) {
+        const auto p = static_cast<std::uint64_t>(primes[i]);
+        std::uint64_t inv = p;  // correct to 3 bits; each step doubles that
+        for (int step = 0; step < 5; ++step) inv *= 2 - p * inv;
+        out[i] = {inv, ~std::uint64_t{0} / p};
+    }
+    return out;
+}
+
+constexpr auto divisors = make_divisors();
+
+}  // namespace
+
+bool add_cross(std::int64_t& sn, std::int64_t& sd, std::int64_t tn, std::int64_t td) {
+    std::int64_t num, den;
+    if (cross_sum(sn, sd, tn, td, num, den)) {
+        if (num == 0) {
+            sn = 0;
+            sd = 1;
+            return true;
+        }
+        sn = num;
+        sd = den;
+        return normalise(sn, sd);
+    }
+    i128 n = i128{sn} * td + i128{tn} * sd, d = i128{sd} * td;
+    if (n == 0) {
+        sn = 0;
+        sd = 1;
+        return true;
+    }
+    if (!normalise(n, d)) return false;
+    sn = static_cast<std::int64_t>(n);
+    sd = static_cast<std::int64_t>(d);
+    return true;
+}
+
+bool term_wide(std::int64_t ln, std::int64_t ld, std::int64_t rn, std::int64_t rd, std::int64_t& tn,
+               std::int64_t& td) {
+    i128 n = i128{ln} * rn, d = i128{ld} * rd;
+    if (!normalise(n, d)) return false;
+    tn = static_cast<std::int64_t>(n);
+    td = static_cast<std::int64_t>(d);
+    return true;
+}
+
+bool small_block(const rmatrix* m, int rows, int columns) {
+    for (int r = 0; r < rows; ++r) {
+        const double* x = at(m, r, 0);
+        for (int j = 0; j < 2 * columns; j += 2)
+            if (!small_entry(x[j], x[j + 1])) return false;
+    }
+    return true;
+}
+
+std::uint64_t gcd_binary(std::uint64_t a, std::uint64_t b) {
+    if (a == 0) return b;
+    if (b == 0) return a;
+    int za = std::countr_zero(a);
+    const int zb = std::countr_zero(b);
+    const int shift = za < zb ? za : zb;
+    b >>= zb;
+    while (a != 0) {
+        a >>= za;
+        const std::uint64_t lo = a < b ? a : b;
+        const std::uint64_t diff = a < b ? b - a : a - b;
+        za = std::countr_zero(diff);
+        b = lo;
+        a = diff;
+    }
+    return b << shift;
+}
+
+u128 gcd_binary(u128 a, u128 b) {
+    if (fits64(a) && fits64(b)) return gcd_binary(static_cast<std::uint64_t>(a), static_cast<std::uint64_t>(b));
+    if (a == 0) return b;
+    if (b == 0) return a;
+    int shift = ctz128(a | b);
+    a >>= ctz128(a);
+    do {
+        b >>= ctz128(b);
+        if (a > b) std::swap(a, b);
+        b -= a;
+        if (fits64(a) && fits64(b))
+            return static_cast<u128>(gcd_binary(static_cast<std::uint64_t>(a), static_cast<std::uint64_t>(b)))
+                   << shift;
+    } while (b != 0);
+    return a << shift;
+}
+
+std::uint64_t smooth_part(std::uint64_t g) {
+    if (g <= static_cast<std::uint64_t>(primes.back())) return g;  // every factor of such g is in the table
+    // Strip the table's primes from the rest; what stays has only larger factors.
+    std::uint64_t rest = g >> std::countr_zero(g);
+    for (std::size_t i = 1; i < primes.size(); ++i) {
+        const auto p = static_cast<std::uint64_t>(primes[i]);
+        if (p * p > rest) {
+            if (rest <= static_cast<std::uint64_t>(primes.back())) rest = 1;  // 1 or a prime of the table
+            return g / rest;
+        }
+        const odd_divisor dv = divisors[i];
+        while (rest * dv.inverse <= dv.limit) rest *= dv.inverse;
+    }
+    return g / rest;
+}
+
+u128 smooth_part(u128 g) {
+    if (fits64(g)) return smooth_part(static_cast<std::uint64_t>(g));
+    u128 rest = g;
+    for (std::int64_t p64 : primes) {
+        auto p = static_cast<u128>(p64);
+        if (p * p > rest) {
+            if (rest <= static_cast<std::uint64_t>(primes.back())) rest = 1;
+            return g / rest;
+        }
+        while (rest % p == 0) rest /= p;
+    }
+    return g / rest;
+}
+
+bool normalise(std::int64_t& n, std::int64_t& d) {
+    if (n == d) {
+        n = d = 1;
+        return true;
+    }
+    const bool negative = (n < 0) != (d < 0);
+    std::uint64_t an = magnitude64(n), ad = magnitude64(d);
+    if (an != 1 && ad != 1) {
+        const std::uint64_t g = gcd_euclid(an, ad);
+        if (g > 1) {
+            const std::uint64_t s = smooth(g);
+            if ((an | ad) >> 32 == 0) {
+                an = static_cast<std::uint32_t>(an) / static_cast<std::uint32_t>(s);
+                ad = static_cast<std::uint32_t>(ad) / static_cast<std::uint32_t>(s);
+            } else {
+                an /= s;
+                ad /= s;
+            }
+        }
+    }
+    if ((an | ad) >= static_cast<std::uint64_t>(small_limit)) return false;
+    n = negative ? -static_cast<std::int64_t>(an) : static_cast<std::int64_t>(an);
+    d = static_cast<std::int64_t>(ad);
+    return true;
+}
+
+bool normalise(i128& n, i128& d) {
+    if (n == d) {
+        n = d = 1;
+        return true;
+    }
+    if (n > INT64_MIN && n <= INT64_MAX && d > INT64_MIN && d <= INT64_MAX) {
+        auto n64 = static_cast<std::int64_t>(n), d64 = static_cast<std::int64_t>(d);
+        if (!normalise(n64, d64)) return false;
+        n = n64;
+        d = d64;
+        return true;
+    }
+    const bool negative = (n < 0) != (d < 0);
+    u128 an = magnitude(n), ad = magnitude(d);
+    const u128 g = gcd_binary(an, ad);
+    if (g > 1) {
+        const u128 s = smooth_part(g);
+        an /= s;
+        ad /= s;
+    }
+    if ((an | ad) >= static_cast<u128>(small_limit)) return false;
+    n = negative ? -static_cast<i128>(an) : static_cast<i128>(an);
+    d = static_cast<i128>(ad);
+    return true;
+}
+
+}  // namespace ratmat::detail

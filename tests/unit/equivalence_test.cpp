@@ -1,0 +1,504 @@
+// The library against its reference: every case runs once through the public
+// routine (which takes a kernel wherever its predicate holds) and once through
+// the reference, each in a child process of its own, and the two must leave
+// the same bytes: every matrix the routine touched, work matrices included,
+// bit for bit (zero signs too), what it printed, and its exit status (a
+// failure must be the same failure). Some rows also name the values the
+// reference must give.
+
+#include "support.hpp"
+
+#include <ratmat/detail/reference.hpp>
+
+#include <oracle/texts.hpp>
+#include <runner.hpp>
+
+#include <cstring>
+#include <random>
+
+namespace {
+
+using namespace rmtest;
+namespace ref = ratmat::reference;
+
+// ---- running one side in a child ------------------------------------------
+
+struct outcome {
+    int status = -1;
+    std::string out;
+    bool operator==(const outcome&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const outcome& o) {
+    os << "status " << o.status << ", " << o.out.size() << " bytes";
+    const std::size_t text = std::min<std::size_t>(o.out.size(), 120);
+    std::string shown;
+    for (std::size_t i = 0; i < text; ++i) {
+        const char ch = o.out[i];
+        shown += ch >= 32 && ch < 127 ? ch : '.';
+    }
+    return os << ": \"" << shown << "\"";
+}
+
+// Runs body in a child with empty standard input; what it writes to standard
+// output and its status (128 and the signal where one ended it). body ends by
+// dumping the matrices it left.
+outcome isolated(const std::function<void()>& body) {
+    runner::launch how;
+    how.body = body;
+    const runner::result r = runner::run(how);
+    EXPECT_FALSE(r.timed_out || r.runaway) << r.describe();
+    return {r.signal != 0 ? 128 + r.signal : r.status, r.out};
+}
+
+void dump(const owned& m) {
+    std::fwrite(m.raw().data(), sizeof(double), m.raw().size(), stdout);
+}
+
+enum class side { library, reference };
+
+// Both sides of one case; the library's outcome.
+outcome both(const std::function<void(side)>& body) {
+    const outcome lib = isolated([&] { body(side::library); });
+    const outcome reference = isolated([&] { body(side::reference); });
+    EXPECT_EQ(lib, reference);
+    return lib;
+}
+
+::testing::AssertionResult fails_in(const outcome& o, const char* routine) {
+    const std::string want = oracle::too_large_stop(routine);
+    if (o.status == 1 && o.out.ends_with(want)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << o << ", want the failure of " << routine;
+}
+
+// ---- values ---------------------------------------------------------------
+
+constexpr double two53 = 0x1p53, q1 = 10007, q2 = 10009;
+
+// Members meant to break shortcuts: unit factors over primes beyond the
+// table, unreduced pairs, negative and zero denominators, negative zeros and
+// members on both sides of 2^53 and beyond 2^63.
+const std::vector<fraction>& hostile_pool() {
+    static const std::vector<fraction> pool = {
+        {-q1, q1}, {q1, q1}, {-q2, q2}, {q1, 2 * q1}, {-q2, 2 * q2}, {2 * q1, q1}, {6, 4}, {-12, 18},
+        {3, -4}, {-5, -10}, {5, 0}, {-5, 0}, {0, 0}, {0, -3}, {-0.0, 1}, {-0.0, 5}, {0, 1}, {1, 1}, {-1, 1},
+        {two53 - 1, 1}, {1, two53 - 1}, {two53, 1}, {-two53, 3}, {0x1p60, 1}, {1, 0x1p60}, {0x1p63, 1},
+        {-0x1p64 * 3, 1}, {0x1p70, 7}, {q1 * 0x1p40, q1}, {7.5, 15}};
+    return pool;
+}
+
+// rndsigned(n): 0, odd r as drawn, even r negated.
+double rndsigned(std::mt19937_64& gen, int n) {
+    const int r = static_cast<int>(gen() % static_cast<std::uint64_t>(n));
+    return r % 2 ? r : -r;
+}
+
+enum class fill { whole, fractions, hostile };
+
+const char* fill_name(fill f) { return f == fill::whole ? "whole" : f == fill::fractions ? "fractions" : "hostile"; }
+
+// An entry as the programs draw them (whole: numerator over 1; fractions:
+// denominator |rndsigned + 1|), or one in four from the hostile pool.
+fraction draw(std::mt19937_64& gen, fill f) {
+    if (f == fill::hostile && gen() % 4 == 0) return hostile_pool()[gen() % hostile_pool().size()];
+    const double n = rndsigned(gen, 100);
+    if (f == fill::whole) return {n, 1};
+    return {n, std::fabs(rndsigned(gen, 98) + 1)};
+}
+
+owned random_matrix(std::mt19937_64& gen, int rows, int cols, fill f) {
+    owned m(rows, cols);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) m.set(r, c, draw(gen, f));
+    return m;
+}
+
+// An invertible matrix whose inverse stays exact at every order: L U with
+// unit triangular factors of entries -1, 0 and 1, so every pivot is 1; for
+// fractions each row then scaled by a small fraction, which becomes the
+// pivot; for the hostile fill a quarter of the entries replaced from the pool.
+owned invertible(std::mt19937_64& gen, int n, fill f) {
+    std::vector<int> l(static_cast<std::size_t>(n * n)), u(l.size());
+    for (int r = 0; r < n; ++r)
+        for (int c = 0; c < n; ++c) {
+            l[static_cast<std::size_t>(r * n + c)] = r == c ? 1 : r > c ? static_cast<int>(gen() % 3) - 1 : 0;
+            u[static_cast<std::size_t>(r * n + c)] = r == c ? 1 : r < c ? static_cast<int>(gen() % 3) - 1 : 0;
+        }
+    static constexpr fraction scales[] = {{1, 1}, {-1, 1}, {2, 3}, {-3, 2}, {5, 7}, {1, 2}, {-4, 9}, {6, 4}};
+    owned m(n, n);
+    for (int r = 0; r < n; ++r) {
+        const fraction k = f == fill::whole ? fraction{1, 1} : scales[gen() % 8];
+        for (int c = 0; c < n; ++c) {
+            int sum = 0;
+            for (int k2 = 0; k2 < n; ++k2)
+                sum += l[static_cast<std::size_t>(r * n + k2)] * u[static_cast<std::size_t>(k2 * n + c)];
+            m.set(r, c, {sum * k.numerator, k.denominator});
+            if (f == fill::hostile && gen() % 4 == 0) m.set(r, c, hostile_pool()[gen() % hostile_pool().size()]);
+        }
+    }
+    return m;
+}
+
+// ---- fractions ------------------------------------------------------------
+
+struct pair_row {
+    const char* name;
+    fraction a, b;
+};
+
+const std::vector<pair_row>& pair_rows() {
+    static const std::vector<pair_row> rows = [] {
+        std::vector<pair_row> r = {
+            {"thirds", {1, 3}, {1, 3}},
+            {"halves to one", {1, 2}, {1, 2}},
+            {"unit over a prime beyond the table", {-q1, q1}, {-1, 1}},
+            {"limit below", {two53 - 2, 1}, {1, 1}},
+            {"limit held", {two53 - 1, 1}, {1, 1}},
+            {"limit not held", {two53 - 1, 1}, {2, 1}},
+            {"held beyond the limit", {0x1p52, 1}, {0x1p52, 1}},
+            {"beyond 2^63 rounded in doubles", {0x1p70, 1}, {1, 1}},
+            {"beyond 2^63 held", {0x1p70, 3}, {0x1p70, 3}},
+            {"common factor beyond the table kept", {q1 * 0x1p40, 3 * q1}, {0, 1}},
+            {"remaining common factor where not held", {0x1p70, q1}, {0x1p20, q1}},
+            {"beyond 128 bits", {0x1p100, 3}, {0x1p90, 5}},
+            {"common factor wider than 64 bits", {0, 0x1p36 * q1}, {0x1p30, 3 * 0x1p30}},
+            {"double range left", {0x1p1023, 1}, {0x1p1023, 1}},
+            {"negative zeros", {-0.0, 1}, {-0.0, 1}},
+            {"zero denominators", {5, 0}, {3, 0}},
+            {"non-whole", {7.5, 15}, {1, 3}},
+            {"not a number", {std::nan(""), 1}, {1, 1}},
+            {"infinite", {INFINITY, 1}, {1, 2}},
+        };
+        const auto& pool = hostile_pool();
+        for (const fraction& a : pool)
+            for (const fraction& b : pool) r.push_back({"hostile", a, b});
+        return r;
+    }();
+    return rows;
+}
+
+TEST(Equivalence, ReducefOnEveryMember) {
+    for (const pair_row& row : pair_rows()) {
+        for (const fraction f : {row.a, row.b, fraction{row.a.numerator, row.b.denominator}}) {
+            SCOPED_TRACE(std::string(row.name) + ": " + show(f));
+            const fraction lib = ratmat::reducef(f.numerator, f.denominator);
+            const fraction want = ref::reducef(f.numerator, f.denominator);
+            EXPECT_TRUE(same_fraction(lib, want) || (std::isnan(lib.numerator) && std::isnan(want.numerator)));
+        }
+    }
+}
+
+TEST(Equivalence, AddfAndTheEntriesOfTheElementwiseRoutines) {
+    for (const pair_row& row : pair_rows()) {
+        SCOPED_TRACE(std::string(row.name) + ": " + show(row.a) + " with " + show(row.b));
+        both([&](side s) {
+            const fraction f = s == side::library ? ratmat::addf(row.a, row.b) : ref::addf(row.a, row.b);
+            std::fwrite(&f, sizeof f, 1, stdout);
+        });
+        for (int routine = 0; routine < 3; ++routine) {
+            both([&](side s) {
+                const owned a{{row.a}}, b{{row.b}};
+                owned c(1, 1);
+                const bool lib = s == side::library;
+                if (routine == 0) (lib ? ratmat::addm : ref::addm)(a.get(), b.get(), c.get());
+                if (routine == 1) (lib ? ratmat::subm : ref::subm)(a.get(), b.get(), c.get());
+                if (routine == 2)
+                    (lib ? ratmat::smulm : ref::smulm)(row.b.numerator, row.b.denominator, a.get(), c.get());
+                dump(c);
+            });
+        }
+    }
+}
+
+fraction first_entry(const outcome& o) {
+    fraction f{};
+    if (o.out.size() >= sizeof f) std::memcpy(&f, o.out.data(), sizeof f);
+    return f;
+}
+
+// Whole numbers of 2^53 and more that a double holds are stored as they are;
+// the failure path is left for values that cannot be held.
+TEST(Equivalence, TheLimitIsWhetherADoubleHoldsTheValue) {
+    const auto addm = [](fraction x, fraction y) {
+        return both([=](side s) {
+            const owned a{{x}}, b{{y}};
+            owned c(1, 1);
+            (s == side::library ? ratmat::addm : ref::addm)(a.get(), b.get(), c.get());
+            dump(c);
+        });
+    };
+    EXPECT_TRUE(same_fraction(first_entry(addm({0x1p52, 1}, {0x1p52, 1})), {9007199254740992.0, 1}));
+    EXPECT_TRUE(same_fraction(first_entry(addm({two53 - 2, 1}, {1, 1})), {two53 - 1, 1}));
+    EXPECT_TRUE(same_fraction(first_entry(addm({two53 - 1, 1}, {1, 1})), {two53, 1}));
+    EXPECT_TRUE(fails_in(addm({two53 - 1, 1}, {2, 1}), "addm"));
+    // Not held even once the remaining common factor is out: 2^70 + 1.
+    EXPECT_TRUE(fails_in(addm({0x1p70, 1}, {1, 1}), "addm"));
+    // Past the table the factor 10007 stays while the value is held.
+    const outcome scaled = both([](side s) {
+        const owned a{{{q1 * 0x1p20, q1}}};
+        owned c(1, 1);
+        (s == side::library ? ratmat::smulm : ref::smulm)(0x1p20, 3, a.get(), c.get());
+        dump(c);
+    });
+    EXPECT_TRUE(same_fraction(first_entry(scaled), {11002812859154432.0, 30021}));
+    // q (2^70 + 2^20) / q^2: not held, so q goes too.
+    EXPECT_TRUE(same_fraction(first_entry(addm({0x1p70, q1}, {0x1p20, q1})), {0x1p70 + 0x1p20, q1}));
+    // The common factor of four primes beyond the table, wider than 64 bits.
+    const double p12 = q1 * 100000007.0, p34 = q2 * 100000037.0;
+    const outcome wide = both([=](side s) {
+        const owned a{{{3 * p12, 11 * p12}}};
+        owned c(1, 1);
+        (s == side::library ? ratmat::smulm : ref::smulm)(5 * p34, 7 * p34, a.get(), c.get());
+        dump(c);
+    });
+    EXPECT_TRUE(same_fraction(first_entry(wide), {15, 77}));
+    EXPECT_TRUE(fails_in(addm({0x1p1023, 1}, {0x1p1023, 1}), "addm"));
+    const outcome sum = both([](side s) {
+        const fraction f = (s == side::library ? ratmat::addf : ref::addf)({0x1p100, 3}, {0x1p90, 5});
+        std::fwrite(&f, sizeof f, 1, stdout);
+    });
+    EXPECT_TRUE(same_fraction(first_entry(sum), {5 * 0x1p100 + 3 * 0x1p90, 15}));
+}
+
+// ---- elementwise matrices, with the aliasing allowed ----------------------
+
+TEST(Equivalence, ElementwiseMatricesWithTheirResultOnAnOperand) {
+    std::mt19937_64 gen(0xe1e0001);
+    for (fill f : {fill::whole, fill::fractions, fill::hostile})
+        for (int n = 1; n <= 12; ++n)
+            for (int alias = 0; alias < 4; ++alias) {
+                SCOPED_TRACE(std::string(fill_name(f)) + " order " + std::to_string(n) + " alias " +
+                             std::to_string(alias));
+                const owned x = random_matrix(gen, n, n + 1, f), y = random_matrix(gen, n, n + 1, f);
+                const fraction k = draw(gen, f);
+                for (int routine = 0; routine < 3; ++routine)
+                    both([&](side s) {
+                        owned a = x, b = y, c(n, n + 1);
+                        rmatrix* out = alias == 1 ? a.get() : alias == 2 ? b.get() : c.get();
+                        const rmatrix* right = alias == 3 ? a.get() : b.get();
+                        const bool lib = s == side::library;
+                        if (routine == 0) (lib ? ratmat::addm : ref::addm)(a.get(), right, out);
+                        if (routine == 1) (lib ? ratmat::subm : ref::subm)(a.get(), right, out);
+                        if (routine == 2) (lib ? ratmat::smulm : ref::smulm)(k.numerator, k.denominator, a.get(), out);
+                        dump(a);
+                        dump(b);
+                        dump(c);
+                    });
+            }
+}
+
+// ---- the product ----------------------------------------------------------
+
+outcome product(const owned& a, const owned& b) {
+    return both([&](side s) {
+        owned c(a.rows(), b.cols());
+        (s == side::library ? ratmat::mulm : ref::mulm)(a.get(), b.get(), c.get());
+        dump(c);
+    });
+}
+
+TEST(Equivalence, ProductAtEveryOrder) {
+    std::mt19937_64 gen(0xe1e0002);
+    for (fill f : {fill::whole, fill::fractions, fill::hostile})
+        for (int n = 1; n <= 12; ++n) {
+            SCOPED_TRACE(std::string(fill_name(f)) + " order " + std::to_string(n));
+            product(random_matrix(gen, n, n, f), random_matrix(gen, n, n, f));
+            product(random_matrix(gen, n, n, f), random_matrix(gen, n, 2 * n, f));
+            product(random_matrix(gen, 1 + n % 3, n, f), random_matrix(gen, n, 2 + n % 4, f));
+        }
+}
+
+TEST(Equivalence, GeneralProduct) {
+    std::mt19937_64 gen(0xe1e0003);
+    // Wider than the kernel's tables, and a left operand of more columns.
+    product(random_matrix(gen, 2, 3, fill::fractions), random_matrix(gen, 3, 70, fill::fractions));
+    product(random_matrix(gen, 2, 70, fill::whole), random_matrix(gen, 70, 2, fill::whole));
+    product(random_matrix(gen, 2, 40, fill::whole), random_matrix(gen, 40, 30, fill::whole));
+    // Members of 2^53 and more: terms held beyond the limit cancel.
+    const outcome cancel = product(owned{{{0x1p27, 1}, {0x1p27, 1}}}, owned{{{0x1p27, 1}}, {{-0x1p27, 1}}});
+    EXPECT_TRUE(same_fraction(first_entry(cancel), {0, 1}));
+    // The last term counts: 2^53 + 2^53 - 2 is held, 2^53 + 2^53 - 1 is not.
+    const owned column{{{1, 1}}, {{1, 1}}, {{-1, 1}}};
+    const outcome last = product(owned{{{two53, 1}, {two53, 1}, {2, 1}}}, column);
+    EXPECT_TRUE(same_fraction(first_entry(last), {2 * two53 - 2, 1}));
+    EXPECT_TRUE(fails_in(product(owned{{{two53, 1}, {two53, 1}, {1, 1}}}, column), "mulm"));
+    EXPECT_TRUE(fails_in(product(owned{{{100000007, 1}}}, owned{{{100000037, 1}}}), "mulm"));
+    EXPECT_TRUE(fails_in(product(owned{{{1, 100000007}, {1, 100000037}}}, owned{{{1, 1}}, {{1, 1}}}), "mulm"));
+    // A term on the limit, each side of it.
+    product(owned{{{two53 - 1, 1}}}, owned{{{1, 1}}});
+    product(owned{{{0x1p26, 1}}}, owned{{{0x1p27, 1}}});
+    product(owned{{{0x1p26 + 1, 1}}}, owned{{{0x1p27 - 1, 1}}});
+    // Zero denominators and a non-whole entry go the plain way.
+    product(owned{{{1, 0}, {2, 3}}}, owned{{{1, 1}}, {{0, 0}}});
+    product(owned{{{1.5, 2}, {2, 3}}}, owned{{{1, 1}}, {{3, 1}}});
+}
+
+// ---- the passes and the inverse -------------------------------------------
+
+struct pass_work {
+    explicit pass_work(const owned& x) : t(x.rows(), x.rows()), e(t), p(t), s(t), v(t), target(x) {}
+    void dump_all() const {
+        for (const owned* m : {&t, &e, &p, &s, &v, &target}) dump(*m);
+    }
+    owned t, e, p, s, v, target;
+};
+
+outcome passes(const owned& x, bool down) {
+    return both([&](side s) {
+        pass_work w(x);
+        const auto pass = down ? (s == side::library ? ratmat::elimdown : ref::elimdown)
+                               : (s == side::library ? ratmat::elimup : ref::elimup);
+        pass(w.t.get(), w.e.get(), w.p.get(), w.s.get(), w.v.get(), w.target.get());
+        w.dump_all();
+    });
+}
+
+outcome inverse(const owned& x) {
+    return both([&](side s) {
+        inverse_work w(x.rows());
+        w.load(x);
+        if (s == side::library)
+            w.invert();
+        else
+            ref::invm(w.source.get(), w.copy.get(), w.result.get(), w.transform.get(), w.elementary.get(),
+                      w.previous.get(), w.scratch.get(), w.saved.get(), w.augmented.get(), w.work.get());
+        for (const owned* m : {&w.source, &w.copy, &w.result, &w.transform, &w.elementary, &w.previous, &w.scratch,
+                               &w.saved, &w.augmented, &w.work})
+            dump(*m);
+    });
+}
+
+// The upper triangle of x with 1/1 on the diagonal, as elimup expects it.
+owned unit_upper(owned x) {
+    for (int r = 0; r < x.rows(); ++r)
+        for (int c = 0; c <= r; ++c) x.set(r, c, {r == c ? 1.0 : 0.0, 1});
+    return x;
+}
+
+TEST(Equivalence, PassesAndInverseAtEveryOrder) {
+    std::mt19937_64 gen(0xe1e0004);
+    for (fill f : {fill::whole, fill::fractions, fill::hostile})
+        for (int n = 1; n <= 12; ++n) {
+            SCOPED_TRACE(std::string(fill_name(f)) + " order " + std::to_string(n));
+            const owned x = invertible(gen, n, f);
+            passes(x, true);
+            passes(unit_upper(x), false);
+            passes(x, false);
+            const outcome o = inverse(x);
+            if (f != fill::hostile) {
+                EXPECT_EQ(o.status, 0) << o;
+            }
+            if (n <= 6) inverse(random_matrix(gen, n, n, f));  // the programs' own draws, zero pivots and all
+        }
+}
+
+TEST(Equivalence, InverseWithTheCopyApartFromTheSource) {
+    // The copy need not hold what the augmented matrix took from the source.
+    both([](side s) {
+        inverse_work w(2);
+        w.source = owned{{{1, 1}, {2, 1}}, {{3, 1}, {4, 1}}};
+        w.copy = owned{{{2, 4}, {4, 2}}, {{6, 2}, {8, 2}}};
+        if (s == side::library)
+            w.invert();
+        else
+            ref::invm(w.source.get(), w.copy.get(), w.result.get(), w.transform.get(), w.elementary.get(),
+                      w.previous.get(), w.scratch.get(), w.saved.get(), w.augmented.get(), w.work.get());
+        dump(w.result);
+        dump(w.source);
+    });
+}
+
+// ---- the defects, each a row ----------------------------------------------
+
+// A unit factor times -q/q, q beyond the table, is q/q, which is 1/1.
+TEST(Equivalence, UnitFactorTimesMinusQOverQIsOne) {
+    const outcome o = inverse(owned{{{-q1, q1}, {-1, 1}}, {{-1, 2}, {-1, 1}}});
+    ASSERT_EQ(o.status, 0);
+    fraction row0[2];
+    std::memcpy(row0, o.out.data() + 2 * 8 * sizeof(double), sizeof row0);  // the result, after source and copy
+    EXPECT_TRUE(same_fraction(row0[0], {-20014, q1}));
+    EXPECT_TRUE(same_fraction(row0[1], {20014, q1}));
+
+    const outcome down = passes(owned{{{1, 1}, {0, 1}, {0, 1}}, {{0, 1}, {1, 1}, {-q1, q1}}, {{0, 1}, {1, 1}, {1, 1}}}, true);
+    fraction row2[3];
+    std::memcpy(row2, down.out.data() + 2 * 3 * 2 * sizeof(double), sizeof row2);  // row 2 of the transform
+    EXPECT_TRUE(same_fraction(row2[0], {0, 1}));
+    EXPECT_TRUE(same_fraction(row2[1], {-1, 2}));
+    EXPECT_TRUE(same_fraction(row2[2], {1, 2}));
+
+    // The pivot -q/q puts -q/q in the transform; times -1/1 as the next
+    // column is gathered it is 1/1.
+    const outcome t = passes(owned{{{1, 1}, {0, 1}}, {{1, 1}, {-q1, q1}}}, true);
+    fraction t1[2];
+    std::memcpy(t1, t.out.data() + 4 * sizeof(double), sizeof t1);  // row 1 of the transform
+    EXPECT_TRUE(same_fraction(t1[0], {1, 1}));
+    EXPECT_TRUE(same_fraction(t1[1], {-q1, q1}));
+
+    // -q/q in L [X | I], times -1/1 of the backward transform.
+    inverse(owned{{{1, 1}, {1, 1}, {0, 1}}, {{0, 1}, {1, 1}, {-q1, q1}}, {{0, 1}, {0, 1}, {1, 1}}});
+}
+
+// Entries of unit factors and -q/q, where the shortcut for unit factors must
+// tell -q/q apart: every pass and product of the inverse meets such terms.
+TEST(Equivalence, InverseOfUnitsAndMinusQOverQ) {
+    std::mt19937_64 gen(0xe1e0006);
+    const fraction kinds[] = {{0, 1}, {1, 1}, {-1, 1}, {-q1, q1}, {-q2, q2}, {1, 1}, {-1, 1}, {2, 1}};
+    for (int i = 0; i < 200; ++i) {
+        const int n = 2 + i % 3;
+        owned x(n, n);
+        for (int r = 0; r < n; ++r)
+            for (int c = 0; c < n; ++c) x.set(r, c, r == c ? fraction{1, 1} : kinds[gen() % 8]);
+        inverse(x);
+        if (i % 4 == 0) passes(unit_upper(x), false);
+    }
+}
+
+// Elementary entries on the limit: held products stay as built, others are
+// normalised, and what cannot be held fails in the pass.
+TEST(Equivalence, ElementaryEntriesOnTheLimit) {
+    passes(owned{{{0x1p26, 1}, {0, 1}}, {{0x1p27, 3}, {1, 1}}}, true);
+    passes(owned{{{0x1p26 + 1, 1}, {0, 1}}, {{0x1p27 - 1, 3}, {1, 1}}}, true);
+    passes(owned{{{3 * 0x1p40, 1}, {0, 1}}, {{0x1p20, 3}, {1, 1}}}, true);
+    EXPECT_TRUE(fails_in(passes(owned{{{100000007, 100000037}, {0, 1}}, {{100000039, 100000049}, {1, 1}}}, true),
+                         "elimdown"));
+    passes(owned{{{1, 1}, {two53 - 1, 1}}, {{0, 1}, {1, 1}}}, false);
+    passes(owned{{{1, 1}, {two53, 1}}, {{0, 1}, {1, 1}}}, false);
+}
+
+// ---- printing -------------------------------------------------------------
+
+outcome printed(const owned& m, bool fraction_style) {
+    return both([&](side s) {
+        if (fraction_style)
+            (s == side::library ? ratmat::printm<ratmat::style::fraction> : ref::printm<ratmat::style::fraction>)(m.get());
+        else
+            (s == side::library ? ratmat::printm<ratmat::style::integer> : ref::printm<ratmat::style::integer>)(m.get());
+    });
+}
+
+TEST(Equivalence, PrintingMembersOfEveryKind) {
+    const owned wide{{{0x1p63, 1}, {-0x1p63, 0x1p64}, {1e300, -3}},
+                     {{0x1p63 - 1024, 1}, {-0.0, 1}, {std::nan(""), INFINITY}},
+                     {{-1234567, 7654321}, {2.5, 1}, {-0x1p53, 1}}};
+    for (bool style : {false, true}) {
+        printed(wide, style);
+        printed(hostile_pool().size() > 0 ? owned{{hostile_pool()[0], hostile_pool()[5], hostile_pool()[25]}} : wide,
+                style);
+    }
+    std::mt19937_64 gen(0xe1e0005);
+    for (int i = 0; i < 20; ++i) printed(random_matrix(gen, 1 + i % 5, 1 + i % 7, fill::hostile), i % 2 == 0);
+    // Long rows: the gathered text is written as it fills.
+    printed(random_matrix(gen, 3, 120, fill::fractions), true);
+}
+
+// Width 0 prints one newline per row and the closing one, for any number of rows.
+TEST(Equivalence, PrintingManyRowsOfWidthZero) {
+    owned m(600, 0);
+    for (bool style : {false, true}) {
+        const outcome o = printed(m, style);
+        EXPECT_EQ(o.status, 0);
+        EXPECT_EQ(o.out, std::string(601, '\n'));
+    }
+}
+
+}  // namespace
