@@ -54,7 +54,8 @@ done
 [ "$failed" = 0 ] || exit 1
 
 # A page renders under its program's name with the options and statuses.
-text=$(MANWIDTH=80 man -P cat rcpprq 2>&1 | tr -s " ")
+# (its lines joined: a phrase may wrap anywhere)
+text=$(MANWIDTH=80 man -P cat rcpprq 2>&1 | tr -s " \n" "  ")
 for want in "RCPPRQ(1)" "rcpprq - demonstrate invAB = invB invA" "--seed" "--help" "--version" \
             "EXIT STATUS" "141" "value too large for exact arithmetic"; do
   grep -qF -- "$want" <<<"$text" || { echo "man rcpprq lacks '$want'"; echo "$text"; exit 1; }
