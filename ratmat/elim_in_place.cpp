@@ -183,10 +183,7 @@ bool in_place_applies(rmatrix* const (&pass)[6], int least) {
     if (n < least) return false;
     for (const rmatrix* m : pass)
         if (!shaped(m, n, 2 * n)) return false;
-    for (int i = 0; i < 6; ++i)
-        for (int k = i + 1; k < 6; ++k)
-            if (detail::overlaps(pass[i], n, pass[k], n)) return false;
-    return detail::small_block(pass[5], n, n);
+    return detail::apart(pass, 6, n) && detail::small_block(pass[5], n, n);
 }
 
 bool elimdown_in_place(rmatrix* transform, rmatrix* elementary, rmatrix* previous, rmatrix* scratch,

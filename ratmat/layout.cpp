@@ -1,14 +1,19 @@
 #include <ratmat/detail/layout.hpp>
 
-#include <functional>
-
 namespace ratmat::detail {
 
-bool overlaps(const rmatrix* x, int x_rows, const rmatrix* y, int y_rows) {
+bool apart(const rmatrix* const* all, int count, int rows) {
     const std::less<const double*> before;
-    const double* x_end = x->data + static_cast<std::ptrdiff_t>(x_rows) * x->width;
-    const double* y_end = y->data + static_cast<std::ptrdiff_t>(y_rows) * y->width;
-    return before(x->data, y_end) && before(y->data, x_end);
+    const double* begin[10];
+    const double* end[10];
+    for (int i = 0; i < count; ++i) {
+        begin[i] = all[i]->data;
+        end[i] = all[i]->data + static_cast<std::ptrdiff_t>(rows) * all[i]->width;
+    }
+    for (int i = 0; i < count; ++i)
+        for (int k = i + 1; k < count; ++k)
+            if (before(begin[i], end[k]) && before(begin[k], end[i])) return false;
+    return true;
 }
 
 }  // namespace ratmat::detail

@@ -435,6 +435,33 @@ TEST(Equivalence, InverseWithTheCopyApartFromTheSource) {
     });
 }
 
+// Work matrices that share storage leave the passes and the inverse to the
+// reference: the kernels keep values in matrices the reference overwrites.
+TEST(Equivalence, PassesAndInverseOnSharedWorkMatrices) {
+    std::mt19937_64 gen(0xe1e0007);
+    for (int n = 2; n <= 4; ++n) {
+        const owned x = invertible(gen, n, fill::fractions);
+        for (bool down : {true, false})
+            both([&](side s) {
+                pass_work w(down ? x : unit_upper(x));
+                const auto pass = down ? (s == side::library ? ratmat::elimdown : ref::elimdown)
+                                       : (s == side::library ? ratmat::elimup : ref::elimup);
+                pass(w.t.get(), w.e.get(), w.p.get(), w.p.get(), w.v.get(), w.target.get());
+                w.dump_all();
+            });
+        both([&](side s) {
+            inverse_work w(n);
+            w.load(x);
+            const auto invm = s == side::library ? ratmat::invm : ref::invm;
+            invm(w.source.get(), w.copy.get(), w.result.get(), w.transform.get(), w.elementary.get(),
+                 w.previous.get(), w.saved.get(), w.saved.get(), w.augmented.get(), w.work.get());
+            for (const owned* m : {&w.source, &w.result, &w.transform, &w.elementary, &w.previous, &w.saved,
+                                   &w.augmented, &w.work})
+                dump(*m);
+        });
+    }
+}
+
 // ---- the defects, each a row ----------------------------------------------
 
 // A unit factor times -q/q, q beyond the table, is q/q, which is 1/1.
