@@ -21,7 +21,8 @@ inline bool overlaps(const rmatrix* x, int x_rows, const rmatrix* y, int y_rows)
     return before(x->data, y_end) && before(y->data, x_end);
 }
 
-// No two of the count matrices (at most 10) share storage in their first rows.
+// No two of the count matrices (at most 10, none empty in its first rows)
+// share storage in their first rows.
 bool apart(const rmatrix* const* all, int count, int rows);
 
 }  // namespace ratmat::detail
