@@ -176,30 +176,8 @@ u128 smooth_part(u128 g) {
     return g / rest;
 }
 
-bool normalise(std::int64_t& n, std::int64_t& d) {
-    if (n == d) {
-        n = d = 1;
-        return true;
-    }
-    const bool negative = (n < 0) != (d < 0);
-    std::uint64_t an = magnitude64(n), ad = magnitude64(d);
-    if (an != 1 && ad != 1) {
-        const std::uint64_t g = gcd_euclid(an, ad);
-        if (g > 1) {
-            const std::uint64_t s = smooth(g);
-            if ((an | ad) >> 32 == 0) {
-                an = static_cast<std::uint32_t>(an) / static_cast<std::uint32_t>(s);
-                ad = static_cast<std::uint32_t>(ad) / static_cast<std::uint32_t>(s);
-            } else {
-                an /= s;
-                ad /= s;
-            }
-        }
-    }
-    if ((an | ad) >= static_cast<std::uint64_t>(small_limit)) return past_limit(n, d, an, ad, negative);
-    n = negative ? -static_cast<std::int64_t>(an) : static_cast<std::int64_t>(an);
-    d = static_cast<std::int64_t>(ad);
-    return true;
+bool normalise_past_limit(std::int64_t& n, std::int64_t& d, std::uint64_t an, std::uint64_t ad, bool negative) {
+    return past_limit(n, d, an, ad, negative);
 }
 
 bool normalise(i128& n, i128& d) {

@@ -88,7 +88,36 @@ inline std::uint64_t smooth(std::uint64_t g) {
 // where a member is then 2^53 or more and a double does not hold it, the rest
 // of the common factor out too, as the store step does. False where a member
 // is still 2^53 or more.
-[[nodiscard]] bool normalise(std::int64_t& n, std::int64_t& d);
+// normalise where the magnitudes an, ad in the walk's normal form have a
+// member of 2^53 or more: the exactness rule of the store step.
+[[nodiscard]] bool normalise_past_limit(std::int64_t& n, std::int64_t& d, std::uint64_t an, std::uint64_t ad,
+                                        bool negative);
+
+[[nodiscard]] inline bool normalise(std::int64_t& n, std::int64_t& d) {
+    if (n == d) {
+        n = d = 1;
+        return true;
+    }
+    const bool negative = (n < 0) != (d < 0);
+    std::uint64_t an = magnitude64(n), ad = magnitude64(d);
+    if (an != 1 && ad != 1) {
+        const std::uint64_t g = gcd_euclid(an, ad);
+        if (g > 1) {
+            const std::uint64_t s = smooth(g);
+            if ((an | ad) >> 32 == 0) {
+                an = static_cast<std::uint32_t>(an) / static_cast<std::uint32_t>(s);
+                ad = static_cast<std::uint32_t>(ad) / static_cast<std::uint32_t>(s);
+            } else {
+                an /= s;
+                ad /= s;
+            }
+        }
+    }
+    if ((an | ad) >= static_cast<std::uint64_t>(small_limit)) return normalise_past_limit(n, d, an, ad, negative);
+    n = negative ? -static_cast<std::int64_t>(an) : static_cast<std::int64_t>(an);
+    d = static_cast<std::int64_t>(ad);
+    return true;
+}
 
 // The same for an exact pair of 128-bit members.
 [[nodiscard]] bool normalise(i128& n, i128& d);
