@@ -24,9 +24,10 @@ void mid(rmatrix* m) {
     for (int r = 0; r < m->rows; ++r) {
         double* to = row(m, r);
         for (int j = 0; j < m->width; j += 2) {
-            to[j] = j == 2 * r ? 1.0 : 0.0;
+            to[j] = 0.0;
             to[j + 1] = 1.0;
         }
+        to[2 * r] = 1.0;
     }
 }
 

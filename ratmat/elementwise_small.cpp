@@ -4,7 +4,8 @@
 // nonzero denominators); scale: the entry and the scalar small.
 // Why it equals the reference: the products and the sum fit 128 bits and are
 // exact; normalise divides out the smooth part of the gcd, which is what the
-// walk removes, and makes the denominator positive. A zero numerator takes
+// walk removes (and the rest of it where a member is not held, as the store
+// step does), and makes the denominator positive. A zero numerator takes
 // its sign from the expression in doubles, which is exact for a zero: its
 // products are zeros or opposite values, and rounding keeps them opposite;
 // a negative denominator then negates it, as the sign step does. A

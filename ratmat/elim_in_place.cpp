@@ -97,11 +97,16 @@ bool put_back(rmatrix* target, const rmatrix* saved) {
     const int from = below ? j + 1 : 0;
     const int to = below ? n : j;
     // The unit 1/1 times an entry in normal form is that entry; -1/1 times it
-    // is too, unless it is -q/q: row j is looked at once for those.
-    const bool row_j_as_is = x_normal && row_signs_as_is(x, j);
+    // is too, unless it is -q/q: row j is looked at for those the first time
+    // an elementary entry is -1/1, before it is written.
+    int row_j_as_is = -1;
+    const auto times_minus_one_as_is = [&] {
+        if (row_j_as_is < 0) row_j_as_is = row_signs_as_is(x, j);
+        return row_j_as_is != 0;
+    };
     for (int i = from; i < to; ++i) {
         const small_value ei = e.at(i);
-        const bool ei_normal = x_normal && (ei.n != -1 || ei.d != 1 || row_j_as_is);
+        const bool ei_normal = x_normal && (ei.n != -1 || ei.d != 1 || times_minus_one_as_is());
         for (int c = 0; c < n; ++c) {
             std::int64_t sn = 0, sd = 1;
             const bool ok = below ? add_step_term(sn, sd, ei, get(x, j, c), ei_normal) &&
@@ -117,7 +122,7 @@ bool put_back(rmatrix* target, const rmatrix* saved) {
         const bool scaled = below && i == j;
         if (!scaled && x_normal) continue;
         const small_value ei = scaled ? e.at(j) : unit;
-        const bool ei_normal = x_normal && (ei.n != -1 || ei.d != 1 || row_j_as_is);
+        const bool ei_normal = x_normal && (ei.n != -1 || ei.d != 1 || times_minus_one_as_is());
         for (int c = 0; c < n; ++c) {
             std::int64_t sn = 0, sd = 1;
             if (!add_step_term(sn, sd, ei, get(x, i, c), ei_normal)) return false;
@@ -178,10 +183,7 @@ bool in_place_applies(rmatrix* const (&pass)[6], int least) {
     if (n < least) return false;
     for (const rmatrix* m : pass)
         if (!shaped(m, n, 2 * n)) return false;
-    for (int i = 0; i < 6; ++i)
-        for (int k = i + 1; k < 6; ++k)
-            if (detail::overlaps(pass[i], n, pass[k], n)) return false;
-    return detail::small_block(pass[5], n, n);
+    return detail::apart(pass, 6, n) && detail::small_block(pass[5], n, n);
 }
 
 bool elimdown_in_place(rmatrix* transform, rmatrix* elementary, rmatrix* previous, rmatrix* scratch,

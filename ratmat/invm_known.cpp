@@ -43,10 +43,7 @@ bool invm_known_applies(const rmatrix* const (&all)[10]) {
     for (int i = 0; i < 8; ++i)
         if (!shaped(all[i], n, 2 * n)) return false;
     if (!shaped(all[8], n, 4 * n) || !shaped(all[9], n, 4 * n)) return false;
-    for (int i = 0; i < 10; ++i)
-        for (int k = i + 1; k < 10; ++k)
-            if (detail::overlaps(all[i], n, all[k], n)) return false;
-    return detail::small_block(all[0], n, n);
+    return detail::apart(all, 10, n) && detail::small_block(all[0], n, n);
 }
 
 void invm_known(rmatrix* source, const rmatrix* copy, rmatrix* result, rmatrix* transform, rmatrix* elementary,

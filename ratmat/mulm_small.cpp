@@ -10,9 +10,10 @@
 // stands once normalised, and a unit factor 1/1 or -1/1 times an entry in
 // normal form is that entry with its sign (but for -q/q, whose negation is
 // 1/1: an operand holding one is taken as not known normal). Every other term and sum is formed exactly and normalised by the
-// smooth part of its gcd, which is what the walk removes. The terms of each
-// entry are still added in the order of k. A value of 2^53 or more ends the
-// kernel; the reference then forms the whole product again.
+// smooth part of its gcd, which is what the walk removes, and by the rest of
+// it where a member is not held, as the store step does. The terms of each
+// entry are still added in the order of k. A value of 2^53 or more in that
+// normal form ends the kernel; the reference then forms the whole product again.
 
 #include <bit>
 

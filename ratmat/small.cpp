@@ -37,6 +37,29 @@ constexpr std::array<odd_divisor, primes.size()> make_divisors() {
 
 constexpr auto divisors = make_divisors();
 
+// Whether a double holds the whole number x: 53 significant bits at most.
+bool held(std::uint64_t x) { return std::bit_width(x) - std::countr_zero(x) <= 53; }
+bool held(u128 x) {
+    if (fits64(x)) return held(static_cast<std::uint64_t>(x));
+    const int width = 128 - std::countl_zero(static_cast<std::uint64_t>(x >> 64));
+    return width - ctz128(x) <= 53;
+}
+
+// The store step's exactness rule on nonzero magnitudes in the walk's normal
+// form, a member 2^53 or more: where a double does not hold a member, the
+// rest of the common factor goes too. n/d := the result where it is small.
+template <class I, class U>
+[[gnu::noinline, gnu::cold]] bool past_limit(I& n, I& d, U an, U ad, bool negative) {
+    if (held(an) && held(ad)) return false;  // stored as it stands: not small
+    const U rest = gcd_binary(an, ad);
+    an /= rest;
+    ad /= rest;
+    if ((an | ad) >= static_cast<U>(small_limit)) return false;
+    n = negative ? -static_cast<I>(an) : static_cast<I>(an);
+    d = static_cast<I>(ad);
+    return true;
+}
+
 }  // namespace
 
 bool add_cross(std::int64_t& sn, std::int64_t& sd, std::int64_t tn, std::int64_t td) {
@@ -60,6 +83,13 @@ bool add_cross(std::int64_t& sn, std::int64_t& sd, std::int64_t tn, std::int64_t
     if (!normalise(n, d)) return false;
     sn = static_cast<std::int64_t>(n);
     sd = static_cast<std::int64_t>(d);
+    return true;
+}
+
+bool sum_past_limit(std::int64_t& sn, std::int64_t& sd, std::int64_t num, std::int64_t den) {
+    if (!normalise(num, den)) return false;
+    sn = num;
+    sd = den;
     return true;
 }
 
@@ -146,30 +176,8 @@ u128 smooth_part(u128 g) {
     return g / rest;
 }
 
-bool normalise(std::int64_t& n, std::int64_t& d) {
-    if (n == d) {
-        n = d = 1;
-        return true;
-    }
-    const bool negative = (n < 0) != (d < 0);
-    std::uint64_t an = magnitude64(n), ad = magnitude64(d);
-    if (an != 1 && ad != 1) {
-        const std::uint64_t g = gcd_euclid(an, ad);
-        if (g > 1) {
-            const std::uint64_t s = smooth(g);
-            if ((an | ad) >> 32 == 0) {
-                an = static_cast<std::uint32_t>(an) / static_cast<std::uint32_t>(s);
-                ad = static_cast<std::uint32_t>(ad) / static_cast<std::uint32_t>(s);
-            } else {
-                an /= s;
-                ad /= s;
-            }
-        }
-    }
-    if ((an | ad) >= static_cast<std::uint64_t>(small_limit)) return false;
-    n = negative ? -static_cast<std::int64_t>(an) : static_cast<std::int64_t>(an);
-    d = static_cast<std::int64_t>(ad);
-    return true;
+bool normalise_past_limit(std::int64_t& n, std::int64_t& d, std::uint64_t an, std::uint64_t ad, bool negative) {
+    return past_limit(n, d, an, ad, negative);
 }
 
 bool normalise(i128& n, i128& d) {
@@ -192,7 +200,7 @@ bool normalise(i128& n, i128& d) {
         an /= s;
         ad /= s;
     }
-    if ((an | ad) >= static_cast<u128>(small_limit)) return false;
+    if ((an | ad) >= static_cast<u128>(small_limit)) return past_limit(n, d, an, ad, negative);
     n = negative ? -static_cast<i128>(an) : static_cast<i128>(an);
     d = static_cast<i128>(ad);
     return true;

@@ -6,7 +6,8 @@
 // Why it equals the reference: the operands are normalised by the reducef
 // kernel, whose members are no larger; the cross products and their sum fit
 // 128 bits, so the sum is exact; normalise divides out the smooth part of the
-// gcd, which is what the walk removes. A zero sum takes its sign from the
+// gcd, which is what the walk removes, and the rest of it where a member is
+// not held, as the store step does. A zero sum takes its sign from the
 // expression in doubles: its products are then both zero or opposite, and
 // rounding keeps opposite values opposite, so the double sum has the zero's
 // exact sign. A member of 2^53 or more is left to the reference.

@@ -2,7 +2,7 @@
 // The 64-bit arithmetic of the kernels. A small entry is a pair of whole
 // members below 2^53 in magnitude with a nonzero denominator; every result a
 // kernel stores is small. Where a result would not be (a member of 2^53 or
-// more once the table's common factors are out), a routine here returns false
+// more in the normal form the store step gives), a routine here returns false
 // and the kernel leaves the work to the reference, which applies the
 // exactness rule to it.
 
@@ -84,9 +84,40 @@ inline std::uint64_t smooth(std::uint64_t g) {
 }
 
 // n/d in normal form in place, for nonzero members below 2^63 in magnitude:
-// equal members as 1/1, the table's common factors out, denominator positive.
-// False where a member is then 2^53 or more.
-[[nodiscard]] bool normalise(std::int64_t& n, std::int64_t& d);
+// equal members as 1/1, the table's common factors out, denominator positive;
+// where a member is then 2^53 or more and a double does not hold it, the rest
+// of the common factor out too, as the store step does. False where a member
+// is still 2^53 or more.
+// normalise where the magnitudes an, ad in the walk's normal form have a
+// member of 2^53 or more: the exactness rule of the store step.
+[[nodiscard]] bool normalise_past_limit(std::int64_t& n, std::int64_t& d, std::uint64_t an, std::uint64_t ad,
+                                        bool negative);
+
+[[nodiscard]] inline bool normalise(std::int64_t& n, std::int64_t& d) {
+    if (n == d) {
+        n = d = 1;
+        return true;
+    }
+    const bool negative = (n < 0) != (d < 0);
+    std::uint64_t an = magnitude64(n), ad = magnitude64(d);
+    if (an != 1 && ad != 1) {
+        const std::uint64_t g = gcd_euclid(an, ad);
+        if (g > 1) {
+            const std::uint64_t s = smooth(g);
+            if ((an | ad) >> 32 == 0) {
+                an = static_cast<std::uint32_t>(an) / static_cast<std::uint32_t>(s);
+                ad = static_cast<std::uint32_t>(ad) / static_cast<std::uint32_t>(s);
+            } else {
+                an /= s;
+                ad /= s;
+            }
+        }
+    }
+    if ((an | ad) >= static_cast<std::uint64_t>(small_limit)) return normalise_past_limit(n, d, an, ad, negative);
+    n = negative ? -static_cast<std::int64_t>(an) : static_cast<std::int64_t>(an);
+    d = static_cast<std::int64_t>(ad);
+    return true;
+}
 
 // The same for an exact pair of 128-bit members.
 [[nodiscard]] bool normalise(i128& n, i128& d);
@@ -139,6 +170,10 @@ inline bool cross_sum(std::int64_t sn, std::int64_t sd, std::int64_t tn, std::in
 // sn/sd += tn/td by the whole cross-multiplied sum.
 [[nodiscard]] bool add_cross(std::int64_t& sn, std::int64_t& sd, std::int64_t tn, std::int64_t td);
 
+// sn/sd := num/den, a sum with a member of 2^53 or more whose common factor
+// holds none of the table's primes, in normal form.
+[[nodiscard]] bool sum_past_limit(std::int64_t& sn, std::int64_t& sd, std::int64_t num, std::int64_t den);
+
 // sn/sd += tn/td: both nonzero, small, in normal form with positive
 // denominators; the sum in normal form, a zero sum as 0/1.
 // Two cases are done without the common factor of the whole sum: for pairs
@@ -166,7 +201,8 @@ inline bool cross_sum(std::int64_t sn, std::int64_t sd, std::int64_t tn, std::in
         return true;
     }
     if (num == den) num = den = 1;
-    if (((magnitude64(num) | static_cast<std::uint64_t>(den)) >> 53) != 0) return false;
+    // Past the limit the exactness rule may take the rest of the common factor.
+    if (((magnitude64(num) | static_cast<std::uint64_t>(den)) >> 53) != 0) return sum_past_limit(sn, sd, num, den);
     sn = num;
     sd = den;
     return true;

@@ -160,6 +160,9 @@ const std::vector<pair_row>& pair_rows() {
             {"beyond 2^63 held", {0x1p70, 3}, {0x1p70, 3}},
             {"common factor beyond the table kept", {q1 * 0x1p40, 3 * q1}, {0, 1}},
             {"remaining common factor where not held", {0x1p70, q1}, {0x1p20, q1}},
+            {"remaining common factor of small members, 64 bits", {0x1p40 + 1, q1}, {0x1p40, q1}},
+            {"remaining common factor of small members, 128 bits", {0x1p52 + 1, q1}, {0x1p51, q1}},
+            {"remaining common factor of a term", {two53 - 1, q1}, {q1, 3}},
             {"beyond 128 bits", {0x1p100, 3}, {0x1p90, 5}},
             {"common factor wider than 64 bits", {0, 0x1p36 * q1}, {0x1p30, 3 * 0x1p30}},
             {"double range left", {0x1p1023, 1}, {0x1p1023, 1}},
@@ -243,6 +246,9 @@ TEST(Equivalence, TheLimitIsWhetherADoubleHoldsTheValue) {
     EXPECT_TRUE(same_fraction(first_entry(scaled), {11002812859154432.0, 30021}));
     // q (2^70 + 2^20) / q^2: not held, so q goes too.
     EXPECT_TRUE(same_fraction(first_entry(addm({0x1p70, q1}, {0x1p20, q1})), {0x1p70 + 0x1p20, q1}));
+    // The same for small members whose sum over q^2 is not held.
+    EXPECT_TRUE(same_fraction(first_entry(addm({0x1p40 + 1, q1}, {0x1p40, q1})), {0x1p41 + 1, q1}));
+    EXPECT_TRUE(same_fraction(first_entry(addm({0x1p52 + 1, q1}, {0x1p51, q1})), {0x1p52 + 0x1p51 + 1, q1}));
     // The common factor of four primes beyond the table, wider than 64 bits.
     const double p12 = q1 * 100000007.0, p34 = q2 * 100000037.0;
     const outcome wide = both([=](side s) {
@@ -324,6 +330,12 @@ TEST(Equivalence, GeneralProduct) {
     EXPECT_TRUE(fails_in(product(owned{{{two53, 1}, {two53, 1}, {1, 1}}}, column), "mulm"));
     EXPECT_TRUE(fails_in(product(owned{{{100000007, 1}}}, owned{{{100000037, 1}}}), "mulm"));
     EXPECT_TRUE(fails_in(product(owned{{{1, 100000007}, {1, 100000037}}}, owned{{{1, 1}}, {{1, 1}}}), "mulm"));
+    // A term, and a sum over a denominator 1, not held until the common
+    // factor q is out.
+    const outcome term = product(owned{{{two53 - 1, q1}}}, owned{{{q1, 3}}});
+    EXPECT_TRUE(same_fraction(first_entry(term), {two53 - 1, 3}));
+    const outcome over_one = product(owned{{{1, 1}, {1, 1}}}, owned{{{0x1p40, 1}}, {{q1, 3 * q1}}});
+    EXPECT_TRUE(same_fraction(first_entry(over_one), {3 * 0x1p40 + 1, 3}));
     // A term on the limit, each side of it.
     product(owned{{{two53 - 1, 1}}}, owned{{{1, 1}}});
     product(owned{{{0x1p26, 1}}}, owned{{{0x1p27, 1}}});
@@ -408,6 +420,33 @@ TEST(Equivalence, InverseWithTheCopyApartFromTheSource) {
     });
 }
 
+// Work matrices that share storage leave the passes and the inverse to the
+// reference: the kernels keep values in matrices the reference overwrites.
+TEST(Equivalence, PassesAndInverseOnSharedWorkMatrices) {
+    std::mt19937_64 gen(0xe1e0007);
+    for (int n = 2; n <= 4; ++n) {
+        const owned x = invertible(gen, n, fill::fractions);
+        for (bool down : {true, false})
+            both([&](side s) {
+                pass_work w(down ? x : unit_upper(x));
+                const auto pass = down ? (s == side::library ? ratmat::elimdown : ref::elimdown)
+                                       : (s == side::library ? ratmat::elimup : ref::elimup);
+                pass(w.t.get(), w.e.get(), w.p.get(), w.p.get(), w.v.get(), w.target.get());
+                w.dump_all();
+            });
+        both([&](side s) {
+            inverse_work w(n);
+            w.load(x);
+            const auto invm = s == side::library ? ratmat::invm : ref::invm;
+            invm(w.source.get(), w.copy.get(), w.result.get(), w.transform.get(), w.elementary.get(),
+                 w.previous.get(), w.saved.get(), w.saved.get(), w.augmented.get(), w.work.get());
+            for (const owned* m : {&w.source, &w.result, &w.transform, &w.elementary, &w.previous, &w.saved,
+                                   &w.augmented, &w.work})
+                dump(*m);
+        });
+    }
+}
+
 // ---- the defects, each a row ----------------------------------------------
 
 // A unit factor times -q/q, q beyond the table, is q/q, which is 1/1.
@@ -450,6 +489,22 @@ TEST(Equivalence, InverseOfUnitsAndMinusQOverQ) {
             for (int c = 0; c < n; ++c) x.set(r, c, r == c ? fraction{1, 1} : kinds[gen() % 8]);
         inverse(x);
         if (i % 4 == 0) passes(unit_upper(x), false);
+    }
+}
+
+// Matrices of the programs' fill for fractions whose passes meet sums that a
+// double holds only once the common factor beyond the table is out.
+TEST(Equivalence, InverseWhoseSumsTakeTheRestOfTheCommonFactor) {
+    const owned drawn[] = {
+        owned{{{1, 1}, {3, 1}, {1, 2}, {3, 4}}, {{3, 4}, {5, 1}, {-4, 2}, {-4, 1}},
+              {{1, 1}, {1, 4}, {1, 1}, {-4, 1}}, {{5, 1}, {1, 1}, {3, 4}, {3, 1}}},
+        owned{{{5, 1}, {3, 1}, {-4, 1}, {3, 2}}, {{1, 4}, {3, 1}, {1, 1}, {1, 4}},
+              {{3, 1}, {5, 4}, {3, 1}, {-2, 1}}, {{-4, 2}, {5, 1}, {5, 4}, {-4, 4}}},
+    };
+    for (const owned& x : drawn) {
+        const outcome o = inverse(x);
+        EXPECT_EQ(o.status, 0) << o;
+        passes(x, true);
     }
 }
 
