@@ -15,9 +15,11 @@ fraction addf(fraction a, fraction b) {
 fraction reference::addf(fraction a, fraction b) { return add(a, b, "addf"); }
 
 fraction reference::add(fraction a, fraction b, const char* routine) {
-    // 1. Both operands normalised.
-    a = reducef(a.numerator, a.denominator);
-    b = reducef(b.numerator, b.denominator);
+    // 1. Both operands normalised, by reducef itself (its kernel is proven
+    // equal to the walk; the walk alone made a product entry that passes 2^53
+    // cost up to a thousand times its kernel's time).
+    a = ratmat::reducef(a.numerator, a.denominator);
+    b = ratmat::reducef(b.numerator, b.denominator);
     // 2. and 3. The cross-multiplied sum, normalised.
     if (detail::whole(a.numerator) && detail::whole(a.denominator) && detail::whole(b.numerator) &&
         detail::whole(b.denominator)) {

@@ -10,7 +10,17 @@ class wide {
 public:
     static constexpr int capacity = 34;  // 64-bit limbs
 
-    wide() = default;
+    // Only the limbs below size_ are ever read: a wide is made and copied
+    // without touching the rest (zeroing and copying all of them cost most
+    // of the time of the small values met in practice).
+    wide() {}
+    wide(const wide& other) : negative_(other.negative_), size_(other.size_) { copy_limbs(other); }
+    wide& operator=(const wide& other) {
+        negative_ = other.negative_;
+        size_ = other.size_;
+        copy_limbs(other);
+        return *this;
+    }
     // The exact value of a whole, finite double.
     static wide of(double whole);
 
@@ -50,10 +60,13 @@ private:
     void shift_right(int bits);
     void shift_left(int bits);
     void trim();
+    void copy_limbs(const wide& other) {
+        for (int i = 0; i < size_; ++i) limb_[i] = other.limb_[i];
+    }
 
     bool negative_ = false;
     int size_ = 0;
-    std::uint64_t limb_[capacity] = {};
+    std::uint64_t limb_[capacity];
 };
 
 }  // namespace ratmat::detail
