@@ -1,7 +1,9 @@
 #include <ratmat/detail/exact.hpp>
 
+#include <cstdint>
 #include <cstdio>
 
+#include <ratmat/detail/small.hpp>
 #include <ratmat/failure.hpp>
 
 namespace ratmat::detail {
@@ -20,7 +22,17 @@ fraction store(exact n, exact d, const char* routine) {
     // at once.
     if (!n.value.is_zero() && !d.value.is_zero()) {
         wide g = gcd(n.value, d.value);
+        if (g.below(UINT64_MAX)) {
+            // The same primes, found at once: the part of g made of the table's primes.
+            const std::uint64_t s = smooth_part(g.low());
+            if (s > 1) {
+                n.value.divide(s);
+                d.value.divide(s);
+            }
+            g = wide{};
+        }
         for (std::int64_t entry : primes) {
+            if (g.is_zero()) break;
             const auto p = static_cast<std::uint64_t>(entry);
             if (g.below(p * p)) {  // what is left of g is 1 or a single prime
                 const std::uint64_t q = g.low();
