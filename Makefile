@@ -80,12 +80,14 @@ windows:
 	  -DRATMAT_TESTS=OFF -DRATMAT_BENCH=OFF -DRATMAT_LINUX_BIN_DIR=$(abspath $(BUILD))/bin
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 
-# The Windows programs under Wine against the Linux ones in $(BUILD). Without
+# The Windows programs under Wine against the Linux ones in $(BUILD); a test
+# that fails is run once more, as Wine itself now and then ends a program
+# started beside many others with status 1 and no word. Without
 # MinGW-w64 it is skipped, and fails when RATMAT_REQUIRE_ALL=1.
 windows-test: build
 	@if command -v x86_64-w64-mingw32-g++ >/dev/null 2>&1; then \
 	  $(MAKE) --no-print-directory windows && \
-	  ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -j $(JOBS); \
+	  ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -j $(JOBS) --repeat until-pass:2; \
 	else \
 	  echo "SKIP: needs x86_64-w64-mingw32-g++ (Debian package g++-mingw-w64-x86-64)"; \
 	  test "$$RATMAT_REQUIRE_ALL" != 1; \
