@@ -29,23 +29,22 @@ fraction store(exact n, exact d, const char* routine) {
                 n.value.divide(s);
                 d.value.divide(s);
             }
-            g = wide{};
-        }
-        for (std::int64_t entry : primes) {
-            if (g.is_zero()) break;
-            const auto p = static_cast<std::uint64_t>(entry);
-            if (g.below(p * p)) {  // what is left of g is 1 or a single prime
-                const std::uint64_t q = g.low();
-                if (q > 1 && q <= static_cast<std::uint64_t>(primes.back())) {
-                    n.value.divide(q);
-                    d.value.divide(q);
+        } else {
+            for (std::int64_t entry : primes) {
+                const auto p = static_cast<std::uint64_t>(entry);
+                if (g.below(p * p)) {  // what is left of g is 1 or a single prime
+                    const std::uint64_t q = g.low();
+                    if (q > 1 && q <= static_cast<std::uint64_t>(primes.back())) {
+                        n.value.divide(q);
+                        d.value.divide(q);
+                    }
+                    break;
                 }
-                break;
-            }
-            while (g.remainder(p) == 0) {
-                g.divide(p);
-                n.value.divide(p);
-                d.value.divide(p);
+                while (g.remainder(p) == 0) {
+                    g.divide(p);
+                    n.value.divide(p);
+                    d.value.divide(p);
+                }
             }
         }
     }

@@ -13,13 +13,13 @@
 // The sign and zero steps are the walk's own. Measured: members of 2^53 and
 // more met in 7 x 7 inverses made the walk cost 60 times FLINT's inverse.
 
+#include <ratmat/detail/exact.hpp>
 #include <ratmat/detail/small.hpp>
 
 namespace ratmat::kernel {
 
 inline bool reducef_small_applies(double n, double d) {
-    const auto whole64 = [](double x) { return std::fabs(x) < 0x1p64 && std::trunc(x) == x; };
-    return whole64(n) && whole64(d);
+    return detail::whole(n) && detail::whole(d) && std::fabs(n) < 0x1p64 && std::fabs(d) < 0x1p64;
 }
 
 inline fraction reducef_small(double n, double d) {
