@@ -157,11 +157,12 @@ bool put_back(rmatrix* target, const rmatrix* saved) {
     return true;
 }
 
-// An elementary entry times the pivot's members, in doubles; false where a
-// product is 2^53 or more.
+// An elementary entry times the pivot's members, as the reference scales it;
+// false where the result is not small.
 bool scale_entry(double* entry, double by_numerator, double by_denominator) {
     const double n = entry[0] * by_numerator, d = entry[1] * by_denominator;
-    if (!(std::fabs(n) < 0x1p53) || !(std::fabs(d) < 0x1p53)) return false;
+    if (!(std::fabs(n) < 0x1p53) || !(std::fabs(d) < 0x1p53))
+        return detail::scale_past_limit(entry, by_numerator, by_denominator);
     entry[0] = n;
     entry[1] = d;
     return true;

@@ -37,30 +37,34 @@ constexpr std::array<odd_divisor, primes.size()> make_divisors() {
 
 constexpr auto divisors = make_divisors();
 
-// Whether a double holds the whole number x: 53 significant bits at most.
 bool held(std::uint64_t x) { return std::bit_width(x) - std::countr_zero(x) <= 53; }
-bool held(u128 x) {
-    if (fits64(x)) return held(static_cast<std::uint64_t>(x));
-    const int width = 128 - std::countl_zero(static_cast<std::uint64_t>(x >> 64));
-    return width - ctz128(x) <= 53;
-}
 
 // The store step's exactness rule on nonzero magnitudes in the walk's normal
-// form, a member 2^53 or more: where a double does not hold a member, the
-// rest of the common factor goes too. n/d := the result where it is small.
+// form, a member 2^53 or more: kept as it stands where a double holds both
+// members; else the rest of the common factor goes too, and the result must
+// then be held. n/d := the result where it is also small.
 template <class I, class U>
 [[gnu::noinline, gnu::cold]] bool past_limit(I& n, I& d, U an, U ad, bool negative) {
-    if (held(an) && held(ad)) return false;  // stored as it stands: not small
-    const U rest = gcd_binary(an, ad);
-    an /= rest;
-    ad /= rest;
-    if ((an | ad) >= static_cast<U>(small_limit)) return false;
+    if (!held(an) || !held(ad)) {
+        const U rest = gcd_binary(an, ad);
+        an /= rest;
+        ad /= rest;
+        if (!held(an) || !held(ad)) return false;  // the store step fails
+    }
+    constexpr U small_end = U{1} << 63;
+    if (an >= small_end || ad >= small_end) return false;
     n = negative ? -static_cast<I>(an) : static_cast<I>(an);
     d = static_cast<I>(ad);
     return true;
 }
 
 }  // namespace
+
+bool held(u128 x) {
+    if (fits64(x)) return held(static_cast<std::uint64_t>(x));
+    const int width = 128 - std::countl_zero(static_cast<std::uint64_t>(x >> 64));
+    return width - ctz128(x) <= 53;
+}
 
 bool add_cross(std::int64_t& sn, std::int64_t& sd, std::int64_t tn, std::int64_t td) {
     std::int64_t num, den;
@@ -99,6 +103,27 @@ bool term_wide(std::int64_t ln, std::int64_t ld, std::int64_t rn, std::int64_t r
     if (!normalise(n, d)) return false;
     tn = static_cast<std::int64_t>(n);
     td = static_cast<std::int64_t>(d);
+    return true;
+}
+
+bool scale_past_limit(double* entry, double by_numerator, double by_denominator) {
+    i128 n = i128{to_int(entry[0])} * to_int(by_numerator), d = i128{to_int(entry[1])} * to_int(by_denominator);
+    if (held(magnitude(n)) && held(magnitude(d))) {
+        constexpr u128 small_end = u128{1} << 63;
+        if (magnitude(n) >= small_end || magnitude(d) >= small_end) return false;
+        entry[0] *= by_numerator;  // exact
+        entry[1] *= by_denominator;
+        return true;
+    }
+    if (n == 0) {  // zero over a denominator no double holds: the sign step, then 1
+        const double zero = entry[0] * by_numerator;
+        entry[0] = d < 0 ? -zero : zero;
+        entry[1] = 1.0;
+        return true;
+    }
+    if (!normalise(n, d)) return false;
+    entry[0] = static_cast<double>(n);
+    entry[1] = static_cast<double>(d);
     return true;
 }
 
@@ -200,7 +225,7 @@ bool normalise(i128& n, i128& d) {
         an /= s;
         ad /= s;
     }
-    if ((an | ad) >= static_cast<u128>(small_limit)) return past_limit(n, d, an, ad, negative);
+    if ((an | ad) >= static_cast<u128>(exact_limit)) return past_limit(n, d, an, ad, negative);
     n = negative ? -static_cast<i128>(an) : static_cast<i128>(an);
     d = static_cast<i128>(ad);
     return true;

@@ -1,10 +1,14 @@
 #pragma once
 // The 64-bit arithmetic of the kernels. A small entry is a pair of whole
-// members below 2^53 in magnitude with a nonzero denominator; every result a
-// kernel stores is small. Where a result would not be (a member of 2^53 or
-// more in the normal form the store step gives), a routine here returns false
-// and the kernel leaves the work to the reference, which applies the
-// exactness rule to it.
+// members below 2^63 in magnitude with a nonzero denominator: every such
+// member fits 64 bits, and their products and sums of two products fit 128.
+// Every result a kernel stores is small and is what the store step gives:
+// below 2^53 any whole number is held by a double; past that a normal form is
+// kept only where a double holds both members, after the rest of the common
+// factor is out where one does not. Where a result would not be small (a member
+// of 2^63 or more, or one no double holds), a routine here returns false and
+// the kernel leaves the work to the reference, which applies the exactness
+// rule to it.
 
 #include <array>
 #include <bit>
@@ -20,14 +24,17 @@ __extension__ typedef __int128 i128;
 __extension__ typedef unsigned __int128 u128;
 
 // Every whole number below this is held exactly by a double.
-inline constexpr std::int64_t small_limit = std::int64_t{1} << 53;
+inline constexpr std::int64_t exact_limit = std::int64_t{1} << 53;
 
-// A whole double below 2^53 in magnitude.
+// A whole double below 2^63 in magnitude.
 inline bool small_member(double x) {
-    return std::fabs(x) < 0x1p53 && static_cast<double>(static_cast<std::int64_t>(x)) == x;
+    return std::fabs(x) < 0x1p63 && static_cast<double>(static_cast<std::int64_t>(x)) == x;
 }
 
 inline bool small_entry(double n, double d) { return small_member(n) && small_member(d) && d != 0; }
+
+// Whether a double holds the whole number x: 53 significant bits at most.
+bool held(u128 x);
 
 // Every entry of the rows x columns block of m is small.
 bool small_block(const rmatrix* m, int rows, int columns);
@@ -87,7 +94,7 @@ inline std::uint64_t smooth(std::uint64_t g) {
 // equal members as 1/1, the table's common factors out, denominator positive;
 // where a member is then 2^53 or more and a double does not hold it, the rest
 // of the common factor out too, as the store step does. False where a member
-// is still 2^53 or more.
+// is then not held, or 2^63 or more.
 // normalise where the magnitudes an, ad in the walk's normal form have a
 // member of 2^53 or more: the exactness rule of the store step.
 [[nodiscard]] bool normalise_past_limit(std::int64_t& n, std::int64_t& d, std::uint64_t an, std::uint64_t ad,
@@ -113,7 +120,7 @@ inline std::uint64_t smooth(std::uint64_t g) {
             }
         }
     }
-    if ((an | ad) >= static_cast<std::uint64_t>(small_limit)) return normalise_past_limit(n, d, an, ad, negative);
+    if ((an | ad) >= static_cast<std::uint64_t>(exact_limit)) return normalise_past_limit(n, d, an, ad, negative);
     n = negative ? -static_cast<std::int64_t>(an) : static_cast<std::int64_t>(an);
     d = static_cast<std::int64_t>(ad);
     return true;
@@ -136,6 +143,11 @@ inline bool fits64(std::int64_t x) { return x != INT64_MIN; }
         return normalise(tn, td);
     return term_wide(ln, ld, rn, rd, tn, td);
 }
+
+// entry := the entry times by_numerator/by_denominator, all small, where a
+// product is 2^53 or more: the exact products where doubles hold both, else
+// their normal form, as the store step gives it. False where that is not small.
+[[nodiscard]] bool scale_past_limit(double* entry, double by_numerator, double by_denominator);
 
 // Whether a unit factor 1/1 or -1/1 times n/d, in normal form, is n/d with
 // its sign: everywhere but -q/q with q > 1 (free of the table's primes, so
@@ -185,7 +197,7 @@ inline bool cross_sum(std::int64_t sn, std::int64_t sd, std::int64_t tn, std::in
     if (sd == 1 || td == 1) {
         if (!cross_sum(sn, sd, tn, td, num, den)) return add_cross(sn, sd, tn, td);
     } else if (sd == td && sd <= primes.back()) {
-        num = sn + tn;  // both below 2^53
+        if (__builtin_add_overflow(sn, tn, &num) || !fits64(num)) return add_cross(sn, sd, tn, td);
         den = sd;
         if (num != 0) {
             const auto g = static_cast<std::int64_t>(gcd_euclid(magnitude64(num), static_cast<std::uint64_t>(den)));

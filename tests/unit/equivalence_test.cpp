@@ -13,6 +13,9 @@
 #include <oracle/texts.hpp>
 #include <runner.hpp>
 
+#include <ratmat/detail/kernels.hpp>
+
+#include <algorithm>
 #include <cstring>
 #include <random>
 
@@ -518,6 +521,74 @@ TEST(Equivalence, ElementaryEntriesOnTheLimit) {
                          "elimdown"));
     passes(owned{{{1, 1}, {two53 - 1, 1}}, {{0, 1}, {1, 1}}}, false);
     passes(owned{{{1, 1}, {two53, 1}}, {{0, 1}, {1, 1}}}, false);
+    // Held past the limit, kept as built; and a zero over a denominator no
+    // double holds, which becomes 0/1 with the sign step applied.
+    passes(owned{{{0x1p40, 1}, {0, 1}}, {{0x1p30, 7}, {1, 1}}}, true);
+    for (const double d : {two53 - 1, -(two53 - 1)}) {
+        const outcome o = passes(owned{{{3, 1}, {0, 1}}, {{0, d}, {1, 1}}}, true);
+        ASSERT_EQ(o.status, 0) << o;
+        fraction e10;  // row 1, column 0 of the elementary matrix, after the transform
+        std::memcpy(&e10, o.out.data() + (8 + 4) * sizeof(double), sizeof e10);
+        EXPECT_TRUE(same_fraction(e10, {d < 0 ? 0.0 : -0.0, 1})) << show(e10);
+    }
+}
+
+// ---- the kernels' range ---------------------------------------------------
+
+// Which of x's members are 2^53 or more.
+bool past_limit(const owned& x) {
+    return std::any_of(x.raw().begin(), x.raw().end(), [](double v) { return std::fabs(v) >= two53; });
+}
+
+// The kernels take members up to 2^63, and store results past 2^53 wherever
+// a double holds them: such values must not send the rest of a pass or an
+// inverse back to the reference.
+TEST(Equivalence, KernelsCarryMembersPastTheExactLimit) {
+    const owned a{{{0x1p50, 1}, {3, 1}}, {{-q1 * 0x1p38, 1}, {1, 0x1p30}}};
+    const owned b{{{8, 1}, {0x1p10, 3}}, {{0x1p51, 1}, {0, 1}}};
+    owned lib(2, 2), want(2, 2);
+    ASSERT_TRUE(ratmat::kernel::mulm_small_applies(a.get(), b.get(), lib.get(), 0));
+    ASSERT_TRUE(ratmat::kernel::mulm_small(a.get(), b.get(), lib.get(), 0));
+    ref::mulm(a.get(), b.get(), want.get());
+    EXPECT_EQ(lib.raw(), want.raw());
+    EXPECT_TRUE(past_limit(want));
+
+    // elimdown's kernel on x: "y" where it took the pass and left a member
+    // past 2^53, "n" where it took it otherwise, "-" where it declined.
+    const auto by_kernel = [](const owned& x) {
+        return isolated([&] {
+                   pass_work w(x);
+                   rmatrix* const pass[6] = {w.t.get(), w.e.get(), w.p.get(), w.s.get(), w.v.get(), w.target.get()};
+                   const bool taken = ratmat::kernel::in_place_applies(pass, 1) &&
+                                      ratmat::kernel::elimdown_in_place(w.t.get(), w.e.get(), w.p.get(), w.s.get(),
+                                                                        w.v.get(), w.target.get());
+                   const char c = !taken ? '-' : past_limit(w.t) || past_limit(w.target) || past_limit(w.p) ? 'y' : 'n';
+                   std::fwrite(&c, 1, 1, stdout);
+               })
+            .out;
+    };
+    const owned held{{{1, 1}, {0x1p60, 1}, {0, 1}}, {{0, 1}, {2, 1}, {0x1p55, 3}}, {{2, 1}, {0x1p61, 1}, {1, 1}}};
+    EXPECT_EQ(passes(held, true).status, 0);
+    EXPECT_EQ(by_kernel(held), "y");
+    inverse(held);
+
+    // Passes and inverses of the inverse programs' whole fill scaled to order
+    // 8 (entries rndsigned(6), a zero on the diagonal made 1), each side in a
+    // child; now and then a pass stores a member past 2^53.
+    std::mt19937_64 gen(0xe1e0008);
+    int carried = 0;
+    for (int i = 0; i < 60; ++i) {
+        owned x(8, 8);
+        for (int r = 0; r < 8; ++r)
+            for (int c = 0; c < 8; ++c) {
+                const double v = rndsigned(gen, 6);
+                x.set(r, c, {v == 0 && r == c ? 1 : v, 1});
+            }
+        const outcome o = passes(x, true);
+        inverse(x);
+        if (o.status == 0) carried += by_kernel(x) == "y";
+    }
+    EXPECT_GE(carried, 1);
 }
 
 // ---- printing -------------------------------------------------------------
