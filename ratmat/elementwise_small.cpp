@@ -1,6 +1,6 @@
 // One entry of addm, subm or smulm on small members.
 //
-// Preconditions: combine: both entries small (whole members below 2^53,
+// Preconditions: combine: both entries small (whole members below 2^63,
 // nonzero denominators); scale: the entry and the scalar small.
 // Why it equals the reference: the products and the sum fit 128 bits and are
 // exact; normalise divides out the smooth part of the gcd, which is what the
@@ -9,7 +9,7 @@
 // its sign from the expression in doubles, which is exact for a zero: its
 // products are zeros or opposite values, and rounding keeps them opposite;
 // a negative denominator then negates it, as the sign step does. A
-// member of 2^53 or more is left to the reference.
+// result that is not small is left to the reference.
 
 #include <ratmat/detail/kernels.hpp>
 #include <ratmat/detail/small.hpp>
@@ -26,7 +26,8 @@ bool settle(i128 n, i128 d, double zero, fraction& out) {
         out = {d < 0 ? -zero : zero, 1.0};  // the sign step negates it
         return true;
     }
-    if (!detail::normalise(n, d)) return false;
+    detail::smooth_memo memo;
+    if (!detail::normalise(n, d, memo)) return false;
     out = {static_cast<double>(n), static_cast<double>(d)};
     return true;
 }

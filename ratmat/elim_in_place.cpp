@@ -2,7 +2,7 @@
 //
 // Preconditions (in_place_applies): the six matrices n x n, n at least 1 for
 // elimdown and 2 for elimup, on storage of their own, the target small
-// (whole members below 2^53, nonzero denominators).
+// (whole members below 2^63, nonzero denominators).
 // Why they equal the reference:
 // - Every sweep restarts from the saved target and repeats the steps of the
 //   first, with the same elementary matrices and the same results, so one
@@ -18,12 +18,14 @@
 //   as it is wherever the entry is a product itself. The same holds for the
 //   transform times an elementary matrix, column by column.
 // - The elementary entries are scaled in doubles: a product of whole doubles
-//   below 2^53 in magnitude is exact, zero signs included.
+//   below 2^53 in magnitude is exact, zero signs included; past that they are
+//   formed in 128 bits and kept as built where doubles hold them, else
+//   normalised, as the reference scales them.
 // So a step costs O(n^2) and a pass O(n^3). (The steps are inlined into the
 // passes: the compiler would otherwise call them per entry.) Column j of the elementary matrix
 // of column j is kept in column j of the previous matrix until the transform is
 // formed; the target after the first step is kept in the scratch matrix. A
-// value of 2^53 or more ends the kernel: the target is put back from the saved
+// value that is not small ends the kernel: the target is put back from the saved
 // matrix, and the reference runs the pass.
 
 #include <cstring>
@@ -75,10 +77,11 @@ bool put_back(rmatrix* target, const rmatrix* saved) {
 // sum += e s, e from the elementary matrix, s from the target; s_normal: s
 // is in normal form and signs as it is (a unit factor times it is itself).
 [[gnu::always_inline]] inline bool add_step_term(std::int64_t& sn, std::int64_t& sd, small_value e, small_value s,
-                                                 bool s_normal) {
+                                                 bool s_normal, detail::smooth_memo& memo) {
     if (e.n == 0 || s.n == 0) return true;
     std::int64_t tn, td;
-    return detail::product_term(e.n, e.d, s.n, s.d, false, s_normal, tn, td) && detail::add_term(sn, sd, tn, td);
+    return detail::product_term(e.n, e.d, s.n, s.d, false, s_normal, tn, td, memo) &&
+           detail::add_term(sn, sd, tn, td, memo);
 }
 
 // No entry of row r of x is -q/q with q > 1.
@@ -91,7 +94,8 @@ bool put_back(rmatrix* target, const rmatrix* saved) {
 
 // x := E x for the elementary matrix E of column j whose entries in that
 // column are e: those from the diagonal down when below, else those above it.
-[[gnu::always_inline]] inline bool eliminate(rmatrix* x, int j, column e, bool below, bool x_normal) {
+[[gnu::always_inline]] inline bool eliminate(rmatrix* x, int j, column e, bool below, bool x_normal,
+                                             detail::smooth_memo& memo) {
     const int n = x->rows;
     // The rows with an entry off the diagonal read row j as it was: they go first.
     const int from = below ? j + 1 : 0;
@@ -109,10 +113,10 @@ bool put_back(rmatrix* target, const rmatrix* saved) {
         const bool ei_normal = x_normal && (ei.n != -1 || ei.d != 1 || times_minus_one_as_is());
         for (int c = 0; c < n; ++c) {
             std::int64_t sn = 0, sd = 1;
-            const bool ok = below ? add_step_term(sn, sd, ei, get(x, j, c), ei_normal) &&
-                                        add_step_term(sn, sd, unit, get(x, i, c), x_normal)
-                                  : add_step_term(sn, sd, unit, get(x, i, c), x_normal) &&
-                                        add_step_term(sn, sd, ei, get(x, j, c), ei_normal);
+            const bool ok = below ? add_step_term(sn, sd, ei, get(x, j, c), ei_normal, memo) &&
+                                        add_step_term(sn, sd, unit, get(x, i, c), x_normal, memo)
+                                  : add_step_term(sn, sd, unit, get(x, i, c), x_normal, memo) &&
+                                        add_step_term(sn, sd, ei, get(x, j, c), ei_normal, memo);
             if (!ok) return false;
             put(x, i, c, sn, sd);
         }
@@ -125,7 +129,7 @@ bool put_back(rmatrix* target, const rmatrix* saved) {
         const bool ei_normal = x_normal && (ei.n != -1 || ei.d != 1 || times_minus_one_as_is());
         for (int c = 0; c < n; ++c) {
             std::int64_t sn = 0, sd = 1;
-            if (!add_step_term(sn, sd, ei, get(x, i, c), ei_normal)) return false;
+            if (!add_step_term(sn, sd, ei, get(x, i, c), ei_normal, memo)) return false;
             put(x, i, c, sn, sd);
         }
     }
@@ -135,7 +139,8 @@ bool put_back(rmatrix* target, const rmatrix* saved) {
 // t := t E, for t in normal form and E as for eliminate: only column j changes.
 // t_as_is: no entry of t is -q/q with q > 1 (a unit factor times each entry
 // is that entry with its sign); kept up to date with the entries written.
-[[gnu::always_inline]] inline bool gather(rmatrix* t, int j, column e, bool below, bool& t_as_is) {
+[[gnu::always_inline]] inline bool gather(rmatrix* t, int j, column e, bool below, bool& t_as_is,
+                                          detail::smooth_memo& memo) {
     const int n = t->rows;
     const int from = below ? j : 0;
     const int to = below ? n : j + 1;
@@ -147,8 +152,8 @@ bool put_back(rmatrix* target, const rmatrix* saved) {
             const small_value x = get(t, i, k);
             if (x.n == 0 || ek.n == 0) continue;
             std::int64_t tn, td;
-            if (!detail::product_term(x.n, x.d, ek.n, ek.d, x_normal, false, tn, td) ||
-                !detail::add_term(sn, sd, tn, td))
+            if (!detail::product_term(x.n, x.d, ek.n, ek.d, x_normal, false, tn, td, memo) ||
+                !detail::add_term(sn, sd, tn, td, memo))
                 return false;
         }
         put(t, i, j, sn, sd);
@@ -191,6 +196,7 @@ bool elimdown_in_place(rmatrix* transform, rmatrix* elementary, rmatrix* previou
                        rmatrix* saved, rmatrix* target, bool* transform_as_is) {
     rmatrix *T = transform, *E = elementary, *P = previous, *S = scratch, *V = saved, *X = target;
     const int n = X->rows;
+    detail::smooth_memo memo;
     copy_same(X, V);
     mid(T);
     for (int j = 0; j < n; ++j) {
@@ -209,16 +215,16 @@ bool elimdown_in_place(rmatrix* transform, rmatrix* elementary, rmatrix* previou
         for (int k = j; k < n; ++k)
             if (!scale_entry(at(P, k, j), p.denominator, p.numerator)) return put_back(X, V);
         // After the first step the target is a product, in normal form.
-        if (!eliminate(X, j, {P, j}, true, j > 0)) return put_back(X, V);
+        if (!eliminate(X, j, {P, j}, true, j > 0, memo)) return put_back(X, V);
         if (j == 0) copy_same(X, S);
     }
     // As the last sweep leaves them: it is the first step alone.
     rebuild(E, 0, 0, n, {P, 0});
     bool t_as_is = true;  // the identity
     for (int j = n - 1; j >= 1; --j)
-        if (!gather(T, j, {P, j}, true, t_as_is)) return put_back(X, V);
+        if (!gather(T, j, {P, j}, true, t_as_is, memo)) return put_back(X, V);
     copy_same(T, P);
-    if (!gather(T, 0, {E, 0}, true, t_as_is)) return put_back(X, V);
+    if (!gather(T, 0, {E, 0}, true, t_as_is, memo)) return put_back(X, V);
     copy_same(S, X);
     copy_same(V, S);
     if (transform_as_is != nullptr) *transform_as_is = t_as_is;
@@ -229,6 +235,7 @@ bool elimup_in_place(rmatrix* transform, rmatrix* elementary, rmatrix* previous,
                      rmatrix* saved, rmatrix* target, bool target_normal, bool* transform_as_is) {
     rmatrix *T = transform, *E = elementary, *P = previous, *S = scratch, *V = saved, *X = target;
     const int n = X->rows;
+    detail::smooth_memo memo;
     copy_same(X, V);
     mid(T);
     for (int j = n - 1; j >= 1; --j) {
@@ -236,16 +243,16 @@ bool elimup_in_place(rmatrix* transform, rmatrix* elementary, rmatrix* previous,
             at(P, k, j)[0] = -at(X, k, j)[0];
             at(P, k, j)[1] = at(X, k, j)[1];
         }
-        if (!eliminate(X, j, {P, j}, false, j < n - 1 || target_normal)) return put_back(X, V);
+        if (!eliminate(X, j, {P, j}, false, j < n - 1 || target_normal, memo)) return put_back(X, V);
         if (j == n - 1) copy_same(X, S);
     }
     // As the last sweep leaves them: it is the step for the last column alone.
     rebuild(E, n - 1, 0, n - 1, {P, n - 1});
     bool t_as_is = true;  // the identity
     for (int j = 1; j <= n - 2; ++j)
-        if (!gather(T, j, {P, j}, false, t_as_is)) return put_back(X, V);
+        if (!gather(T, j, {P, j}, false, t_as_is, memo)) return put_back(X, V);
     copy_same(T, P);
-    if (!gather(T, n - 1, {E, n - 1}, false, t_as_is)) return put_back(X, V);
+    if (!gather(T, n - 1, {E, n - 1}, false, t_as_is, memo)) return put_back(X, V);
     copy_same(S, X);
     copy_same(V, S);
     if (transform_as_is != nullptr) *transform_as_is = t_as_is;

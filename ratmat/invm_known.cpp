@@ -2,7 +2,7 @@
 //
 // Preconditions (invm_known_applies): the eight square matrices n x n and the
 // augmented and work matrices n x 2n, n at least 1, on storage of their own,
-// the source small (whole members below 2^53, nonzero denominators).
+// the source small (whole members below 2^63, nonzero denominators).
 // Why it equals the reference: it makes the same calls in the same order. A
 // pass or product that its kernel completed leaves small entries in normal
 // form, which the next product is told instead of checking (and a pass tells

@@ -1,7 +1,7 @@
 // mulm on small entries in 64-bit integers.
 //
 // Preconditions (mulm_small_applies): the left operand small (whole members
-// below 2^53, nonzero denominators), the result on storage of its own, and the
+// below 2^63, nonzero denominators), the result on storage of its own, and the
 // right operand within the stack tables below. The right operand must be
 // small too; the kernel checks that as it loads it, and declines otherwise.
 // Why it equals the reference: with small members the running sum of addf is
@@ -9,10 +9,11 @@
 // zero factor leaves it as it is, the first other term becomes the sum as it
 // stands once normalised, and a unit factor 1/1 or -1/1 times an entry in
 // normal form is that entry with its sign (but for -q/q, whose negation is
-// 1/1: an operand holding one is taken as not known normal). Every other term and sum is formed exactly and normalised by the
-// smooth part of its gcd, which is what the walk removes, and by the rest of
-// it where a member is not held, as the store step does. The terms of each
-// entry are still added in the order of k. A value of 2^53 or more in that
+// 1/1: an operand holding one is taken as not known normal). Every other
+// term and sum is formed exactly and normalised by the smooth part of its
+// gcd, which is what the walk removes, and by the rest of it where a member
+// is not held, as the store step does. The terms of each
+// entry are still added in the order of k. A value that is not small in that
 // normal form ends the kernel; the reference then forms the whole product again.
 
 #include <bit>
@@ -65,6 +66,7 @@ bool mulm_small(const rmatrix* a, const rmatrix* b, rmatrix* c, unsigned facts) 
     const bool left_normal = (facts & a_normal) == a_normal;
     const bool left_as_is = (facts & a_signs_as_is) == a_signs_as_is;
     std::int64_t sum_n[most_columns], sum_d[most_columns];
+    detail::smooth_memo memo;
     for (int i = 0; i < rows; ++i) {
         for (int j = 0; j < columns; ++j) sum_n[j] = 0;
         for (int j = 0; j < columns; ++j) sum_d[j] = 1;
@@ -78,8 +80,8 @@ bool mulm_small(const rmatrix* a, const rmatrix* b, rmatrix* c, unsigned facts) 
             for (std::uint64_t m = right_nonzero[k]; m != 0; m &= m - 1) {
                 const int j = std::countr_zero(m);
                 std::int64_t tn, td;
-                if (!detail::product_term(ln, ld, rn_row[j], rd_row[j], left_shortcut, right_normal, tn, td) ||
-                    !detail::add_term(sum_n[j], sum_d[j], tn, td))
+                if (!detail::product_term(ln, ld, rn_row[j], rd_row[j], left_shortcut, right_normal, tn, td, memo) ||
+                    !detail::add_term(sum_n[j], sum_d[j], tn, td, memo))
                     return false;
             }
         }

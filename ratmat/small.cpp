@@ -66,7 +66,7 @@ bool held(u128 x) {
     return width - ctz128(x) <= 53;
 }
 
-bool add_cross(std::int64_t& sn, std::int64_t& sd, std::int64_t tn, std::int64_t td) {
+bool add_cross(std::int64_t& sn, std::int64_t& sd, std::int64_t tn, std::int64_t td, smooth_memo& memo) {
     std::int64_t num, den;
     if (cross_sum(sn, sd, tn, td, num, den)) {
         if (num == 0) {
@@ -76,7 +76,7 @@ bool add_cross(std::int64_t& sn, std::int64_t& sd, std::int64_t tn, std::int64_t
         }
         sn = num;
         sd = den;
-        return normalise(sn, sd);
+        return normalise(sn, sd, memo);
     }
     i128 n = i128{sn} * td + i128{tn} * sd, d = i128{sd} * td;
     if (n == 0) {
@@ -84,23 +84,23 @@ bool add_cross(std::int64_t& sn, std::int64_t& sd, std::int64_t tn, std::int64_t
         sd = 1;
         return true;
     }
-    if (!normalise(n, d)) return false;
+    if (!normalise(n, d, memo)) return false;
     sn = static_cast<std::int64_t>(n);
     sd = static_cast<std::int64_t>(d);
     return true;
 }
 
-bool sum_past_limit(std::int64_t& sn, std::int64_t& sd, std::int64_t num, std::int64_t den) {
-    if (!normalise(num, den)) return false;
+bool sum_past_limit(std::int64_t& sn, std::int64_t& sd, std::int64_t num, std::int64_t den, smooth_memo& memo) {
+    if (!normalise(num, den, memo)) return false;
     sn = num;
     sd = den;
     return true;
 }
 
 bool term_wide(std::int64_t ln, std::int64_t ld, std::int64_t rn, std::int64_t rd, std::int64_t& tn,
-               std::int64_t& td) {
+               std::int64_t& td, smooth_memo& memo) {
     i128 n = i128{ln} * rn, d = i128{ld} * rd;
-    if (!normalise(n, d)) return false;
+    if (!normalise(n, d, memo)) return false;
     tn = static_cast<std::int64_t>(n);
     td = static_cast<std::int64_t>(d);
     return true;
@@ -121,7 +121,8 @@ bool scale_past_limit(double* entry, double by_numerator, double by_denominator)
         entry[1] = 1.0;
         return true;
     }
-    if (!normalise(n, d)) return false;
+    smooth_memo memo;
+    if (!normalise(n, d, memo)) return false;
     entry[0] = static_cast<double>(n);
     entry[1] = static_cast<double>(d);
     return true;
@@ -171,33 +172,56 @@ u128 gcd_binary(u128 a, u128 b) {
     return a << shift;
 }
 
-std::uint64_t smooth_part(std::uint64_t g) {
-    if (g <= static_cast<std::uint64_t>(primes.back())) return g;  // every factor of such g is in the table
-    // Strip the table's primes from the rest; what stays has only larger factors.
-    std::uint64_t rest = g >> std::countr_zero(g);
-    for (std::size_t i = 1; i < primes.size(); ++i) {
+namespace {
+
+// rest with the table's primes from index i on divided out, for odd rest free
+// of those before: 1 where what stays is 1 or a prime of the table.
+std::uint64_t strip(std::uint64_t rest, std::size_t i) {
+    for (; i < primes.size(); ++i) {
         const auto p = static_cast<std::uint64_t>(primes[i]);
-        if (p * p > rest) {
-            if (rest <= static_cast<std::uint64_t>(primes.back())) rest = 1;  // 1 or a prime of the table
-            return g / rest;
-        }
+        if (p * p > rest) return rest <= static_cast<std::uint64_t>(primes.back()) ? 1 : rest;
         const odd_divisor dv = divisors[i];
         while (rest * dv.inverse <= dv.limit) rest *= dv.inverse;
     }
-    return g / rest;
+    return rest;
+}
+
+// The same divisibility test for 128-bit numbers.
+struct odd_divisor128 {
+    u128 inverse;
+    u128 limit;
+};
+
+constexpr std::array<odd_divisor128, primes.size()> make_divisors128() {
+    std::array<odd_divisor128, primes.size()> out{};
+    for (std::size_t i = 1; i < primes.size(); ++i) {
+        const auto p = static_cast<u128>(primes[i]);
+        u128 inv = p;
+        for (int step = 0; step < 6; ++step) inv *= 2 - p * inv;
+        out[i] = {inv, ~u128{0} / p};
+    }
+    return out;
+}
+
+constexpr auto divisors128 = make_divisors128();
+
+}  // namespace
+
+std::uint64_t smooth_part(std::uint64_t g) {
+    if (g <= static_cast<std::uint64_t>(primes.back())) return g;  // every factor of such g is in the table
+    // Strip the table's primes from the rest; what stays has only larger factors.
+    return g / strip(g >> std::countr_zero(g), 1);
 }
 
 u128 smooth_part(u128 g) {
     if (fits64(g)) return smooth_part(static_cast<std::uint64_t>(g));
-    u128 rest = g;
-    for (std::int64_t p64 : primes) {
-        auto p = static_cast<u128>(p64);
-        if (p * p > rest) {
-            if (rest <= static_cast<std::uint64_t>(primes.back())) rest = 1;
-            return g / rest;
-        }
-        while (rest % p == 0) rest /= p;
+    u128 rest = g >> ctz128(g);
+    std::size_t i = 1;
+    for (; i < primes.size() && !fits64(rest); ++i) {  // p^2 < 2^64 <= rest
+        const odd_divisor128 dv = divisors128[i];
+        while (rest * dv.inverse <= dv.limit) rest *= dv.inverse;
     }
+    if (fits64(rest)) rest = strip(static_cast<std::uint64_t>(rest), i);
     return g / rest;
 }
 
@@ -205,14 +229,14 @@ bool normalise_past_limit(std::int64_t& n, std::int64_t& d, std::uint64_t an, st
     return past_limit(n, d, an, ad, negative);
 }
 
-bool normalise(i128& n, i128& d) {
+bool normalise(i128& n, i128& d, smooth_memo& memo) {
     if (n == d) {
         n = d = 1;
         return true;
     }
     if (n > INT64_MIN && n <= INT64_MAX && d > INT64_MIN && d <= INT64_MAX) {
         auto n64 = static_cast<std::int64_t>(n), d64 = static_cast<std::int64_t>(d);
-        if (!normalise(n64, d64)) return false;
+        if (!normalise(n64, d64, memo)) return false;
         n = n64;
         d = d64;
         return true;
@@ -221,7 +245,7 @@ bool normalise(i128& n, i128& d) {
     u128 an = magnitude(n), ad = magnitude(d);
     const u128 g = gcd_binary(an, ad);
     if (g > 1) {
-        const u128 s = smooth_part(g);
+        const u128 s = fits64(g) ? memo.smooth(static_cast<std::uint64_t>(g)) : smooth_part(g);
         an /= s;
         ad /= s;
     }

@@ -1,7 +1,7 @@
 #pragma once
 // addf on small entries, inline where addf dispatches.
 //
-// Preconditions: both operands small (whole members below 2^53, nonzero
+// Preconditions: both operands small (whole members below 2^63, nonzero
 // denominators).
 // Why it equals the reference: the operands are normalised by the reducef
 // kernel, whose members are no larger; the cross products and their sum fit
@@ -10,7 +10,7 @@
 // not held, as the store step does. A zero sum takes its sign from the
 // expression in doubles: its products are then both zero or opposite, and
 // rounding keeps opposite values opposite, so the double sum has the zero's
-// exact sign. A member of 2^53 or more is left to the reference.
+// exact sign. A sum that is not small is left to the reference.
 
 #include <ratmat/detail/reducef_small.hpp>
 #include <ratmat/detail/small.hpp>
@@ -32,7 +32,8 @@ inline bool addf_small(fraction a, fraction b, fraction& sum) {
         sum = {a.numerator * b.denominator + b.numerator * a.denominator, 1.0};
         return true;
     }
-    if (!detail::normalise(n, d)) return false;
+    detail::smooth_memo memo;
+    if (!detail::normalise(n, d, memo)) return false;
     sum = {static_cast<double>(n), static_cast<double>(d)};
     return true;
 }

@@ -1,9 +1,9 @@
 #pragma once
 // The kernels: shortcuts that give the reference's results bit for bit, each
 // taken only where the predicate named after it holds. A kernel that returns
-// false has met a value it does not take (a member of 2^53 or more); its
-// caller then runs the reference from the start, on operands the kernel has
-// not changed.
+// false has met a value it does not take (not small: a member of 2^63 or
+// more, or one no double holds); its caller then runs the reference from the
+// start, on operands the kernel has not changed.
 
 #include <ratmat/detail/addf_small.hpp>
 #include <ratmat/detail/reducef_small.hpp>

@@ -1,6 +1,6 @@
 #pragma once
 // reducef on whole members below 2^64, inline for the kernels that start
-// from it (they pass members below 2^53).
+// from it (they pass members below 2^63).
 //
 // Preconditions (reducef_small_applies): n and d whole, |n|, |d| < 2^64.
 // Why it equals the walk: on whole doubles every remainder of the walk is

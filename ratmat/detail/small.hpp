@@ -90,6 +90,29 @@ inline std::uint64_t smooth(std::uint64_t g) {
     return g <= static_cast<std::uint64_t>(primes.back()) ? g : smooth_part(g);
 }
 
+// smooth for the common factors met in one kernel call, remembering the last
+// few: the same factors recur (those of a pivot in every entry of its rows),
+// and one with a prime beyond the table costs a pass over the whole table.
+class smooth_memo {
+public:
+    std::uint64_t smooth(std::uint64_t g) {
+        if (g <= static_cast<std::uint64_t>(primes.back())) return g;
+        const auto slot = static_cast<unsigned>((g * 0x9e3779b97f4a7c15u) >> (64 - slot_bits));
+        if ((filled_ >> slot & 1u) != 0 && key_[slot] == g) return value_[slot];
+        const std::uint64_t s = smooth_part(g);
+        key_[slot] = g;
+        value_[slot] = s;
+        filled_ |= std::uint32_t{1} << slot;
+        return s;
+    }
+
+private:
+    static constexpr int slot_bits = 5;
+    std::uint32_t filled_ = 0;  // a slot is read only once written
+    std::uint64_t key_[1 << slot_bits];
+    std::uint64_t value_[1 << slot_bits];
+};
+
 // n/d in normal form in place, for nonzero members below 2^63 in magnitude:
 // equal members as 1/1, the table's common factors out, denominator positive;
 // where a member is then 2^53 or more and a double does not hold it, the rest
@@ -100,7 +123,7 @@ inline std::uint64_t smooth(std::uint64_t g) {
 [[nodiscard]] bool normalise_past_limit(std::int64_t& n, std::int64_t& d, std::uint64_t an, std::uint64_t ad,
                                         bool negative);
 
-[[nodiscard]] inline bool normalise(std::int64_t& n, std::int64_t& d) {
+[[nodiscard]] inline bool normalise(std::int64_t& n, std::int64_t& d, smooth_memo& memo) {
     if (n == d) {
         n = d = 1;
         return true;
@@ -110,7 +133,7 @@ inline std::uint64_t smooth(std::uint64_t g) {
     if (an != 1 && ad != 1) {
         const std::uint64_t g = gcd_euclid(an, ad);
         if (g > 1) {
-            const std::uint64_t s = smooth(g);
+            const std::uint64_t s = memo.smooth(g);
             if ((an | ad) >> 32 == 0) {
                 an = static_cast<std::uint32_t>(an) / static_cast<std::uint32_t>(s);
                 ad = static_cast<std::uint32_t>(ad) / static_cast<std::uint32_t>(s);
@@ -127,21 +150,21 @@ inline std::uint64_t smooth(std::uint64_t g) {
 }
 
 // The same for an exact pair of 128-bit members.
-[[nodiscard]] bool normalise(i128& n, i128& d);
+[[nodiscard]] bool normalise(i128& n, i128& d, smooth_memo& memo);
 
 // A product or sum that fits the 64-bit routines.
 inline bool fits64(std::int64_t x) { return x != INT64_MIN; }
 
 // term where a product does not fit 64 bits.
 [[nodiscard]] bool term_wide(std::int64_t ln, std::int64_t ld, std::int64_t rn, std::int64_t rd, std::int64_t& tn,
-                             std::int64_t& td);
+                             std::int64_t& td, smooth_memo& memo);
 
 // tn/td := the term (ln/ld)(rn/rd) in normal form; all members nonzero and small.
 [[nodiscard]] inline bool term(std::int64_t ln, std::int64_t ld, std::int64_t rn, std::int64_t rd,
-                               std::int64_t& tn, std::int64_t& td) {
+                               std::int64_t& tn, std::int64_t& td, smooth_memo& memo) {
     if (!__builtin_mul_overflow(ln, rn, &tn) && !__builtin_mul_overflow(ld, rd, &td) && fits64(tn) && fits64(td))
-        return normalise(tn, td);
-    return term_wide(ln, ld, rn, rd, tn, td);
+        return normalise(tn, td, memo);
+    return term_wide(ln, ld, rn, rd, tn, td, memo);
 }
 
 // entry := the entry times by_numerator/by_denominator, all small, where a
@@ -157,7 +180,8 @@ inline bool signs_as_is(std::int64_t n, std::int64_t d) { return (n != -d) | (d 
 // The term where one factor is known to be in normal form and to sign as it
 // is (above): a unit factor times it is that factor with its sign.
 [[nodiscard]] inline bool product_term(std::int64_t ln, std::int64_t ld, std::int64_t rn, std::int64_t rd,
-                                       bool left_normal, bool right_normal, std::int64_t& tn, std::int64_t& td) {
+                                       bool left_normal, bool right_normal, std::int64_t& tn, std::int64_t& td,
+                                       smooth_memo& memo) {
     if (right_normal && ld == 1 && (ln == 1 || ln == -1)) {
         tn = ln * rn;
         td = rd;
@@ -165,7 +189,7 @@ inline bool signs_as_is(std::int64_t n, std::int64_t d) { return (n != -d) | (d 
         tn = ln * rn;
         td = ld;
     } else {
-        return term(ln, ld, rn, rd, tn, td);
+        return term(ln, ld, rn, rd, tn, td, memo);
     }
     return true;
 }
@@ -180,11 +204,12 @@ inline bool cross_sum(std::int64_t sn, std::int64_t sd, std::int64_t tn, std::in
 }
 
 // sn/sd += tn/td by the whole cross-multiplied sum.
-[[nodiscard]] bool add_cross(std::int64_t& sn, std::int64_t& sd, std::int64_t tn, std::int64_t td);
+[[nodiscard]] bool add_cross(std::int64_t& sn, std::int64_t& sd, std::int64_t tn, std::int64_t td, smooth_memo& memo);
 
 // sn/sd := num/den, a sum with a member of 2^53 or more whose common factor
 // holds none of the table's primes, in normal form.
-[[nodiscard]] bool sum_past_limit(std::int64_t& sn, std::int64_t& sd, std::int64_t num, std::int64_t den);
+[[nodiscard]] bool sum_past_limit(std::int64_t& sn, std::int64_t& sd, std::int64_t num, std::int64_t den,
+                                  smooth_memo& memo);
 
 // sn/sd += tn/td: both nonzero, small, in normal form with positive
 // denominators; the sum in normal form, a zero sum as 0/1.
@@ -192,12 +217,13 @@ inline bool cross_sum(std::int64_t sn, std::int64_t sd, std::int64_t tn, std::in
 // free of the table's common factors, a sum over a denominator 1 has none, and
 // a sum over equal denominators d, d within the table's range, has that of d
 // and the sum of the numerators.
-[[nodiscard]] inline bool add_to_sum(std::int64_t& sn, std::int64_t& sd, std::int64_t tn, std::int64_t td) {
+[[nodiscard]] inline bool add_to_sum(std::int64_t& sn, std::int64_t& sd, std::int64_t tn, std::int64_t td,
+                                     smooth_memo& memo) {
     std::int64_t num, den;
     if (sd == 1 || td == 1) {
-        if (!cross_sum(sn, sd, tn, td, num, den)) return add_cross(sn, sd, tn, td);
+        if (!cross_sum(sn, sd, tn, td, num, den)) return add_cross(sn, sd, tn, td, memo);
     } else if (sd == td && sd <= primes.back()) {
-        if (__builtin_add_overflow(sn, tn, &num) || !fits64(num)) return add_cross(sn, sd, tn, td);
+        if (__builtin_add_overflow(sn, tn, &num) || !fits64(num)) return add_cross(sn, sd, tn, td, memo);
         den = sd;
         if (num != 0) {
             const auto g = static_cast<std::int64_t>(gcd_euclid(magnitude64(num), static_cast<std::uint64_t>(den)));
@@ -205,7 +231,7 @@ inline bool cross_sum(std::int64_t sn, std::int64_t sd, std::int64_t tn, std::in
             den /= g;
         }
     } else {
-        return add_cross(sn, sd, tn, td);
+        return add_cross(sn, sd, tn, td, memo);
     }
     if (num == 0) {
         sn = 0;
@@ -214,7 +240,7 @@ inline bool cross_sum(std::int64_t sn, std::int64_t sd, std::int64_t tn, std::in
     }
     if (num == den) num = den = 1;
     // Past the limit the exactness rule may take the rest of the common factor.
-    if (((magnitude64(num) | static_cast<std::uint64_t>(den)) >> 53) != 0) return sum_past_limit(sn, sd, num, den);
+    if (((magnitude64(num) | static_cast<std::uint64_t>(den)) >> 53) != 0) return sum_past_limit(sn, sd, num, den, memo);
     sn = num;
     sd = den;
     return true;
@@ -225,13 +251,14 @@ inline bool cross_sum(std::int64_t sn, std::int64_t sd, std::int64_t tn, std::in
 // as 0/1 and is in normal form after every step, never a negative zero, so a
 // term with a zero factor leaves it as it is and its first other term becomes
 // the sum as it stands once normalised.
-[[nodiscard]] inline bool add_term(std::int64_t& sn, std::int64_t& sd, std::int64_t tn, std::int64_t td) {
+[[nodiscard]] inline bool add_term(std::int64_t& sn, std::int64_t& sd, std::int64_t tn, std::int64_t td,
+                                   smooth_memo& memo) {
     if (sn == 0) {
         sn = tn;
         sd = td;
         return true;
     }
-    return add_to_sum(sn, sd, tn, td);
+    return add_to_sum(sn, sd, tn, td, memo);
 }
 
 }  // namespace ratmat::detail

@@ -591,6 +591,37 @@ TEST(Equivalence, KernelsCarryMembersPastTheExactLimit) {
     EXPECT_GE(carried, 1);
 }
 
+// ---- the smooth part --------------------------------------------------------
+
+// The part of a common factor made of the table's primes, which the kernels
+// divide out in place of the walk: each g built from table primes (the
+// expected part) times primes beyond the table; through the memo too, with
+// more factors than it has slots, each met twice.
+TEST(Equivalence, SmoothPartOfCommonFactors) {
+    using ratmat::detail::u128;
+    const std::uint64_t table[] = {1, 2, 3, 6, 9973, 9967, 2 * 9973, 1024 * 243, 9973ull * 9967 * 9949, 1ull << 40};
+    const std::uint64_t beyond[] = {1, 10007, 10009, 10007ull * 10009, 100000007, 100000007ull * 100000037,
+                                    10007ull * 10007 * 10007};
+    std::vector<std::pair<u128, u128>> cases;
+    for (const std::uint64_t t : table)
+        for (const std::uint64_t b : beyond)
+            for (const std::uint64_t widen : {std::uint64_t{1}, std::uint64_t{100000039} * 100000049}) {
+                u128 g;
+                if (!__builtin_mul_overflow(u128{t} * b, u128{widen}, &g)) cases.emplace_back(g, t);
+            }
+    ratmat::detail::smooth_memo memo;
+    for (int round = 0; round < 2; ++round)
+        for (const auto& [g, want] : cases) {
+            SCOPED_TRACE(std::to_string(static_cast<double>(g)));
+            EXPECT_TRUE(ratmat::detail::smooth_part(g) == want);
+            if (g >> 64 == 0) {
+                const auto g64 = static_cast<std::uint64_t>(g);
+                EXPECT_EQ(ratmat::detail::smooth_part(g64), want);
+                EXPECT_EQ(memo.smooth(g64), want);
+            }
+        }
+}
+
 // ---- printing -------------------------------------------------------------
 
 outcome printed(const owned& m, bool fraction_style) {
