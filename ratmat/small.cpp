@@ -37,7 +37,6 @@ constexpr std::array<odd_divisor, primes.size()> make_divisors() {
 
 constexpr auto divisors = make_divisors();
 
-bool held(std::uint64_t x) { return std::bit_width(x) - std::countr_zero(x) <= 53; }
 
 // The store step's exactness rule on nonzero magnitudes in the walk's normal
 // form, a member 2^53 or more: kept as it stands where a double holds both
