@@ -212,28 +212,44 @@ inline bool cross_sum(std::int64_t sn, std::int64_t sd, std::int64_t tn, std::in
 [[nodiscard]] bool sum_past_limit(std::int64_t& sn, std::int64_t& sd, std::int64_t num, std::int64_t den,
                                   smooth_memo& memo);
 
+// num/den := sn/sd + tn/td, both in normal form with positive denominators,
+// in normal form but for the exactness rule; g = gcd(sd, td) > 1. No prime of
+// the table can divide the whole cross-multiplied sum and sd td unless it
+// divides g (it would divide one pair's members), so with a = sd/g, b = td/g
+// that sum's normal form is r (sn b + tn a)/s over r sd b/s, where r is g
+// without its table primes and s the gcd of sn b + tn a with the rest of g.
+// False where a product does not fit 64 bits.
+[[nodiscard]] inline bool sum_by_common_factor(std::int64_t sn, std::int64_t sd, std::int64_t tn, std::int64_t td,
+                                               std::uint64_t g, std::int64_t& num, std::int64_t& den,
+                                               smooth_memo& memo) {
+    const auto gi = static_cast<std::int64_t>(g);
+    const std::int64_t a = sd / gi, b = td / gi;
+    std::int64_t left, right;
+    if (__builtin_mul_overflow(sn, b, &left) || __builtin_mul_overflow(tn, a, &right) ||
+        __builtin_add_overflow(left, right, &num) || __builtin_mul_overflow(sd, b, &den) || !fits64(num))
+        return false;
+    if (num == 0) return true;
+    const std::uint64_t table_part = memo.smooth(g);
+    const auto s = static_cast<std::int64_t>(gcd_euclid(magnitude64(num), table_part));
+    num /= s;
+    den /= s;
+    const auto r = static_cast<std::int64_t>(g / table_part);
+    return r == 1 || (!__builtin_mul_overflow(num, r, &num) && !__builtin_mul_overflow(den, r, &den) &&
+                      fits64(num) && fits64(den));
+}
+
 // sn/sd += tn/td: both nonzero, small, in normal form with positive
-// denominators; the sum in normal form, a zero sum as 0/1.
-// Two cases are done without the common factor of the whole sum: for pairs
-// free of the table's common factors, a sum over a denominator 1 has none, and
-// a sum over equal denominators d, d within the table's range, has that of d
-// and the sum of the numerators.
+// denominators; the sum in normal form, a zero sum as 0/1. The common
+// factor is found from that of the denominators: where they have none, the
+// cross-multiplied sum is in normal form as it stands.
 [[nodiscard]] inline bool add_to_sum(std::int64_t& sn, std::int64_t& sd, std::int64_t tn, std::int64_t td,
                                      smooth_memo& memo) {
     std::int64_t num, den;
-    if (sd == 1 || td == 1) {
-        if (!cross_sum(sn, sd, tn, td, num, den)) return add_cross(sn, sd, tn, td, memo);
-    } else if (sd == td && sd <= primes.back()) {
-        if (__builtin_add_overflow(sn, tn, &num) || !fits64(num)) return add_cross(sn, sd, tn, td, memo);
-        den = sd;
-        if (num != 0) {
-            const auto g = static_cast<std::int64_t>(gcd_euclid(magnitude64(num), static_cast<std::uint64_t>(den)));
-            num /= g;
-            den /= g;
-        }
-    } else {
-        return add_cross(sn, sd, tn, td, memo);
-    }
+    const std::uint64_t g =
+        sd == 1 || td == 1 ? 1 : gcd_euclid(static_cast<std::uint64_t>(sd), static_cast<std::uint64_t>(td));
+    const bool fits = g == 1 ? cross_sum(sn, sd, tn, td, num, den)
+                             : sum_by_common_factor(sn, sd, tn, td, g, num, den, memo);
+    if (!fits) return add_cross(sn, sd, tn, td, memo);
     if (num == 0) {
         sn = 0;
         sd = 1;
