@@ -193,10 +193,11 @@ bool in_place_applies(rmatrix* const (&pass)[6], int least) {
 }
 
 bool elimdown_in_place(rmatrix* transform, rmatrix* elementary, rmatrix* previous, rmatrix* scratch,
-                       rmatrix* saved, rmatrix* target, bool* transform_as_is) {
+                       rmatrix* saved, rmatrix* target, bool* transform_as_is, detail::smooth_memo* shared) {
     rmatrix *T = transform, *E = elementary, *P = previous, *S = scratch, *V = saved, *X = target;
     const int n = X->rows;
-    detail::smooth_memo memo;
+    detail::smooth_memo own;
+    detail::smooth_memo& memo = shared != nullptr ? *shared : own;
     copy_same(X, V);
     mid(T);
     for (int j = 0; j < n; ++j) {
@@ -232,10 +233,12 @@ bool elimdown_in_place(rmatrix* transform, rmatrix* elementary, rmatrix* previou
 }
 
 bool elimup_in_place(rmatrix* transform, rmatrix* elementary, rmatrix* previous, rmatrix* scratch,
-                     rmatrix* saved, rmatrix* target, bool target_normal, bool* transform_as_is) {
+                     rmatrix* saved, rmatrix* target, bool target_normal, bool* transform_as_is,
+                     detail::smooth_memo* shared) {
     rmatrix *T = transform, *E = elementary, *P = previous, *S = scratch, *V = saved, *X = target;
     const int n = X->rows;
-    detail::smooth_memo memo;
+    detail::smooth_memo own;
+    detail::smooth_memo& memo = shared != nullptr ? *shared : own;
     copy_same(X, V);
     mid(T);
     for (int j = n - 1; j >= 1; --j) {

@@ -29,8 +29,8 @@ using detail::at;
 bool shaped(const rmatrix* m, int rows, int width) { return m->rows == rows && m->width == width; }
 
 // mulm, telling the kernel what is known; true where the kernel formed c.
-bool product(const rmatrix* a, const rmatrix* b, rmatrix* c, unsigned facts) {
-    if (mulm_small_applies(a, b, c, facts) && mulm_small(a, b, c, facts)) return true;
+bool product(const rmatrix* a, const rmatrix* b, rmatrix* c, unsigned facts, detail::smooth_memo& memo) {
+    if (mulm_small_applies(a, b, c, facts) && mulm_small(a, b, c, facts, &memo)) return true;
     reference::mulm(a, b, c);
     return false;
 }
@@ -49,12 +49,13 @@ bool invm_known_applies(const rmatrix* const (&all)[10]) {
 void invm_known(rmatrix* source, const rmatrix* copy, rmatrix* result, rmatrix* transform, rmatrix* elementary,
                 rmatrix* previous, rmatrix* scratch, rmatrix* saved, rmatrix* augmented, rmatrix* work) {
     const int n = source->rows;
+    detail::smooth_memo memo;  // one for all the products and passes
     augm(source, transform, augmented);
     bool l_as_is = false;
-    const bool forward = elimdown_in_place(transform, elementary, previous, scratch, saved, source, &l_as_is);
+    const bool forward = elimdown_in_place(transform, elementary, previous, scratch, saved, source, &l_as_is, &memo);
     if (!forward) reference::elimdown(transform, elementary, previous, scratch, saved, source);
     const unsigned by_forward = forward ? (l_as_is ? a_signs_as_is : a_normal) : 0u;
-    const bool work_known = product(transform, augmented, work, by_forward | b_small);
+    const bool work_known = product(transform, augmented, work, by_forward | b_small, memo);
     const std::size_t half = sizeof(double) * 2 * static_cast<std::size_t>(n);
     bool same = true;
     for (int k = 0; k < n && same; ++k) same = std::memcmp(at(copy, k, 0), at(augmented, k, 0), half) == 0;
@@ -62,15 +63,15 @@ void invm_known(rmatrix* source, const rmatrix* copy, rmatrix* result, rmatrix* 
     if (same)
         for (int k = 0; k < n; ++k) std::memcpy(at(source, k, 0), at(work, k, 0), half);
     else
-        upper_known = product(transform, copy, source, by_forward);
+        upper_known = product(transform, copy, source, by_forward, memo);
     // The source is now a product: in normal form, never a negative zero.
     rmatrix* const pass[6] = {transform, elementary, previous, scratch, saved, source};
     bool m_as_is = false;
     const bool backward = n >= 2 && (upper_known || in_place_applies(pass, 2)) &&
-                          elimup_in_place(transform, elementary, previous, scratch, saved, source, true, &m_as_is);
+                          elimup_in_place(transform, elementary, previous, scratch, saved, source, true, &m_as_is, &memo);
     if (!backward) reference::elimup(transform, elementary, previous, scratch, saved, source);
     const unsigned by_backward = backward ? (m_as_is ? a_signs_as_is : a_normal) : 0u;
-    product(transform, work, augmented, by_backward | (work_known ? b_normal : 0u));
+    product(transform, work, augmented, by_backward | (work_known ? b_normal : 0u), memo);
     rhalfm(augmented, result);
 }
 
