@@ -43,10 +43,8 @@ test: build
 # the same operands): RATMAT_BENCH_QUICK=1 make bench. The summary as Markdown,
 # for the README: make bench BENCH_ARGS=--markdown
 BENCH_ARGS ?=
-# The 12 x 12 inverses are left out unless BENCH_FILTER= is given: their
-# values pass 2^53, where the passes run the reference's way, and a round of
-# them takes minutes.
-BENCH_FILTER ?= -invm/[a-z]*/12/
+# A Google Benchmark filter, for instance BENCH_FILTER=invm/whole/4/
+BENCH_FILTER ?=
 bench: build
 	@if [ -x $(BUILD)/bench/ratmat_bench ]; then \
 	  $(BUILD)/bench/ratmat_bench --commit="$$(git describe --always --dirty 2>/dev/null || echo unknown)" \

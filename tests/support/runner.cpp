@@ -127,6 +127,7 @@ pid_t spawn(const launch& how, int in, int out, int err) {
             std::exit(0);
         }
         execve(argp[0], argp.data(), envp.data());
+        dprintf(2, "runner: cannot run %s: %s\n", argp[0], std::strerror(errno));
         _exit(127);
     }
     return pid;
