@@ -38,6 +38,9 @@ constexpr std::array<odd_divisor, primes.size()> make_divisors() {
 constexpr auto divisors = make_divisors();
 
 
+std::uint64_t gcd_full(std::uint64_t a, std::uint64_t b) { return gcd64(a, b); }
+u128 gcd_full(u128 a, u128 b) { return gcd128(a, b); }
+
 // The store step's exactness rule on nonzero magnitudes in the walk's normal
 // form, a member 2^53 or more: kept as it stands where a double holds both
 // members; else the rest of the common factor goes too, and the result must
@@ -45,7 +48,7 @@ constexpr auto divisors = make_divisors();
 template <class I, class U>
 [[gnu::noinline, gnu::cold]] bool past_limit(I& n, I& d, U an, U ad, bool negative) {
     if (!held(an) || !held(ad)) {
-        const U rest = gcd_binary(an, ad);
+        const U rest = gcd_full(an, ad);
         an /= rest;
         ad /= rest;
         if (!held(an) || !held(ad)) return false;  // the store step fails
@@ -136,39 +139,24 @@ bool small_block(const rmatrix* m, int rows, int columns) {
     return true;
 }
 
-std::uint64_t gcd_binary(std::uint64_t a, std::uint64_t b) {
+u128 gcd128(u128 a, u128 b) {
+    if (fits64(a) && fits64(b)) return gcd64(static_cast<std::uint64_t>(a), static_cast<std::uint64_t>(b));
     if (a == 0) return b;
     if (b == 0) return a;
-    int za = std::countr_zero(a);
-    const int zb = std::countr_zero(b);
-    const int shift = za < zb ? za : zb;
-    b >>= zb;
-    while (a != 0) {
-        a >>= za;
-        const std::uint64_t lo = a < b ? a : b;
-        const std::uint64_t diff = a < b ? b - a : a - b;
-        za = std::countr_zero(diff);
-        b = lo;
-        a = diff;
-    }
-    return b << shift;
-}
-
-u128 gcd_binary(u128 a, u128 b) {
-    if (fits64(a) && fits64(b)) return gcd_binary(static_cast<std::uint64_t>(a), static_cast<std::uint64_t>(b));
-    if (a == 0) return b;
-    if (b == 0) return a;
-    int shift = ctz128(a | b);
+    const int shift = ctz128(a | b);
     a >>= ctz128(a);
-    do {
-        b >>= ctz128(b);
+    b >>= ctz128(b);
+    // Both odd: a difference is even, and its factors of 2 are not common.
+    while (!fits64(a) && !fits64(b)) {
         if (a > b) std::swap(a, b);
         b -= a;
-        if (fits64(a) && fits64(b))
-            return static_cast<u128>(gcd_binary(static_cast<std::uint64_t>(a), static_cast<std::uint64_t>(b)))
-                   << shift;
-    } while (b != 0);
-    return a << shift;
+        if (b == 0) return a << shift;
+        b >>= ctz128(b);
+    }
+    if (!fits64(a)) std::swap(a, b);
+    const auto narrow = static_cast<std::uint64_t>(a);
+    const auto r = static_cast<std::uint64_t>(b % narrow);
+    return static_cast<u128>(r == 0 ? narrow : gcd_euclid(narrow, r)) << shift;
 }
 
 namespace {
@@ -242,7 +230,7 @@ bool normalise(i128& n, i128& d, smooth_memo& memo) {
     }
     const bool negative = (n < 0) != (d < 0);
     u128 an = magnitude(n), ad = magnitude(d);
-    const u128 g = gcd_binary(an, ad);
+    const u128 g = gcd128(an, ad);
     if (g > 1) {
         const u128 s = fits64(g) ? memo.smooth(static_cast<std::uint64_t>(g)) : smooth_part(g);
         an /= s;

@@ -46,10 +46,6 @@ inline std::uint64_t magnitude64(std::int64_t x) {
     return x < 0 ? -static_cast<std::uint64_t>(x) : static_cast<std::uint64_t>(x);
 }
 
-// Binary gcd; gcd(0, b) = b.
-std::uint64_t gcd_binary(std::uint64_t a, std::uint64_t b);
-u128 gcd_binary(u128 a, u128 b);
-
 // gcd of two numbers below 128.
 constexpr std::array<std::array<std::uint8_t, 128>, 128> make_small_gcd() {
     std::array<std::array<std::uint8_t, 128>, 128> t{};
@@ -83,6 +79,12 @@ inline std::uint64_t gcd_euclid(std::uint64_t a, std::uint64_t b) {
     }
     return small_gcd[a][b < 128 ? b : b % a];
 }
+
+// gcd(a, b) for any a, b; gcd(0, b) = b.
+inline std::uint64_t gcd64(std::uint64_t a, std::uint64_t b) { return a == 0 ? b : b == 0 ? a : gcd_euclid(a, b); }
+// The same for 128 bits: binary steps while both are wider than 64 bits,
+// then one remainder and Euclid's in 64 bits.
+u128 gcd128(u128 a, u128 b);
 
 // The part of g whose prime factors are all in the table of primes.
 std::uint64_t smooth_part(std::uint64_t g);

@@ -622,6 +622,30 @@ TEST(Equivalence, SmoothPartOfCommonFactors) {
         }
 }
 
+// The gcd of the kernels' 128-bit members: x g and y g with x, y coprime, of
+// every width up to 128 bits, in both orders, and with a zero.
+TEST(Equivalence, GcdOfWideMembers) {
+    using ratmat::detail::u128;
+    const u128 coprime[][2] = {{1, 1},
+                               {3, 4},
+                               {10007, 10009},
+                               {u128{100000007} * 100000037, u128{1} << 40},
+                               {(u128{1} << 61) - 1, u128{10007} * 10009 * 10037},
+                               {(u128{1} << 63) * 3 + 5, 7}};
+    const u128 factors[] = {1, 2, 6, 1024, 10007, u128{1} << 40, u128{100000039} * 100000049 * 8,
+                            (u128{1} << 61) - 1};
+    for (const auto& xy : coprime)
+        for (const u128 g : factors) {
+            u128 a, b;
+            if (__builtin_mul_overflow(xy[0], g, &a) || __builtin_mul_overflow(xy[1], g, &b)) continue;
+            SCOPED_TRACE(std::to_string(static_cast<double>(a)) + ", " + std::to_string(static_cast<double>(b)));
+            EXPECT_TRUE(ratmat::detail::gcd128(a, b) == g);
+            EXPECT_TRUE(ratmat::detail::gcd128(b, a) == g);
+            EXPECT_TRUE(ratmat::detail::gcd128(0, a) == a);
+            EXPECT_TRUE(ratmat::detail::gcd128(b, 0) == b);
+        }
+}
+
 // ---- printing -------------------------------------------------------------
 
 outcome printed(const owned& m, bool fraction_style) {
