@@ -11,21 +11,16 @@
 #
 # Input is a file of x characters: each pause takes one, and the stop prompt
 # reads an x and ends the program after its first demonstration. Output goes to
-# /dev/null for both. With the fixed-time shim of the tests (RATMAT_FIXED_TIME,
-# built next to the programs) every run draws the same matrices; without it
-# the programs seed from the clock (cat runs under the same preload, which costs
-# both the same at start). Runs alternate between the program and cat, so a
-# busy machine slows both alike; the ratio printed is the median of the ratios
-# of each pair of runs.
+# /dev/null for both. Every run of a program takes the same --seed, so it draws
+# the same matrices. Runs alternate between the program and cat, so a busy
+# machine slows both alike; the ratio printed is the median of the ratios of
+# each pair of runs.
 set -euo pipefail
 
 bin=${1:?usage: bench/programs.sh <bin dir> [runs [program...]]}
 quick=${RATMAT_BENCH_QUICK:-0}
 if [ "$quick" != 0 ]; then runs=${2:-30}; else runs=${2:-200}; fi
 goal=1.05
-
-shim="$bin/../tests/support/libratmat_fixed_time.so"
-[ -f "$shim" ] || shim=""
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -39,24 +34,16 @@ else
     now() { stamp=$(($(date +%s%N) / 1000)); }
 fi
 
-# run <program> <args...>: one demonstration, output to stdout.
+# run <program> <args...>: one demonstration at the seed $seed, output to stdout.
 run() {
     local program=$1
     shift
-    if [ -n "$shim" ]; then
-        LD_PRELOAD="$shim" RATMAT_FIXED_TIME="$seed" "$bin/$program" "$@" < "$work/input"
-    else
-        "$bin/$program" "$@" < "$work/input"
-    fi
+    "$bin/$program" --seed "$seed" "$@" < "$work/input"
 }
 
-# cat writes the transcript, under the same preload as the programs.
+# cat writes the transcript.
 copy() {
-    if [ -n "$shim" ]; then
-        LD_PRELOAD="$shim" cat "$work/transcript"
-    else
-        cat "$work/transcript"
-    fi
+    cat "$work/transcript"
 }
 
 size_of() {
@@ -75,11 +62,6 @@ else
     mapfile -t programs < "$bin/../programs.txt"
 fi
 
-if [ -n "$shim" ]; then
-    echo "Fixed seeds through $shim"
-else
-    echo "Fixed-time shim not found: the programs seed from the clock"
-fi
 printf '%-8s %-5s %9s %11s %11s %7s\n' program size bytes "program us" "cat us" ratio
 over=0
 for program in "${programs[@]}"; do
@@ -89,17 +71,10 @@ for program in "${programs[@]}"; do
         continue
     fi
     read -r -a size <<< "$(size_of "$program")"
-    # With fixed seeds, the first seed whose demonstration runs to its end (no
-    # zero pivot); from the clock, whatever the first run shows.
-    seed=1000
+    # The first seed whose demonstration runs to its end (no zero pivot).
     status=1
-    for try in $(seq 1000 1100); do
-        seed=$try
+    for seed in $(seq 1000 1100); do
         if run "$program" "${size[@]}" > "$work/transcript"; then
-            status=0
-            break
-        fi
-        if [ -z "$shim" ]; then
             status=0
             break
         fi
