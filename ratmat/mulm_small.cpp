@@ -15,6 +15,8 @@
 // is not held, as the store step does. The terms of each
 // entry are still added in the order of k. A value that is not small in that
 // normal form ends the kernel; the reference then forms the whole product again.
+// Rows whose terms are all whole numbers over 1 (whole_terms_apply) take plain
+// multiply-adds: see whole_row.
 
 #include <bit>
 

@@ -37,7 +37,7 @@ constexpr std::array<odd_divisor, primes.size()> make_divisors() {
 
 constexpr auto divisors = make_divisors();
 
-
+// The whole common factor, for either width of member.
 std::uint64_t gcd_full(std::uint64_t a, std::uint64_t b) { return gcd64(a, b); }
 u128 gcd_full(u128 a, u128 b) { return gcd128(a, b); }
 

@@ -219,7 +219,7 @@ inline bool cross_sum(std::int64_t sn, std::int64_t sd, std::int64_t tn, std::in
 // the table can divide the whole cross-multiplied sum and sd td unless it
 // divides g (it would divide one pair's members), so with a = sd/g, b = td/g
 // that sum's normal form is r (sn b + tn a)/s over r sd b/s, where r is g
-// without its table primes and s the gcd of sn b + tn a with the rest of g.
+// without its table primes and s the gcd of sn b + tn a with g's table part.
 // False where a product does not fit 64 bits.
 [[nodiscard]] inline bool sum_by_common_factor(std::int64_t sn, std::int64_t sd, std::int64_t tn, std::int64_t td,
                                                std::uint64_t g, std::int64_t& num, std::int64_t& den,
