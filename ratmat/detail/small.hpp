@@ -102,7 +102,23 @@ public:
         if (g <= static_cast<std::uint64_t>(primes.back())) return g;
         const auto slot = static_cast<unsigned>((g * 0x9e3779b97f4a7c15u) >> (64 - slot_bits));
         if ((filled_ >> slot & 1u) != 0 && key_[slot] == g) return value_[slot];
-        const std::uint64_t s = smooth_part(g);
+        std::uint64_t s = 0;
+        // A multiple of a part beyond the table met before has the smooth part
+        // of its quotient, a smaller number.
+        for (int k = 0; k < cofactors_; ++k)
+            if (g % cofactor_[k] == 0) {
+                s = ratmat::detail::smooth(g / cofactor_[k]);
+                break;
+            }
+        if (s == 0) {
+            s = smooth_part(g);
+            const std::uint64_t rest = g / s;
+            if (rest > most_scanned) {
+                cofactor_[next_] = rest;
+                next_ = (next_ + 1) % most_cofactors;
+                if (cofactors_ < most_cofactors) ++cofactors_;
+            }
+        }
         key_[slot] = g;
         value_[slot] = s;
         filled_ |= std::uint32_t{1} << slot;
@@ -111,9 +127,14 @@ public:
 
 private:
     static constexpr int slot_bits = 5;
+    static constexpr int most_cofactors = 4;
+    // A part beyond the table above this took a pass over the whole table.
+    static constexpr std::uint64_t most_scanned = 9973ull * 9973ull;
     std::uint32_t filled_ = 0;  // a slot is read only once written
+    int cofactors_ = 0, next_ = 0;
     std::uint64_t key_[1 << slot_bits];
     std::uint64_t value_[1 << slot_bits];
+    std::uint64_t cofactor_[most_cofactors];
 };
 
 // n/d in normal form in place, for nonzero members below 2^63 in magnitude:
