@@ -193,11 +193,9 @@ bool in_place_applies(rmatrix* const (&pass)[6], int least) {
 }
 
 bool elimdown_in_place(rmatrix* transform, rmatrix* elementary, rmatrix* previous, rmatrix* scratch,
-                       rmatrix* saved, rmatrix* target, bool* transform_as_is, detail::smooth_memo* shared) {
+                       rmatrix* saved, rmatrix* target, detail::smooth_memo& memo, bool* transform_as_is) {
     rmatrix *T = transform, *E = elementary, *P = previous, *S = scratch, *V = saved, *X = target;
     const int n = X->rows;
-    detail::smooth_memo own;
-    detail::smooth_memo& memo = shared != nullptr ? *shared : own;
     copy_same(X, V);
     mid(T);
     for (int j = 0; j < n; ++j) {
@@ -233,12 +231,10 @@ bool elimdown_in_place(rmatrix* transform, rmatrix* elementary, rmatrix* previou
 }
 
 bool elimup_in_place(rmatrix* transform, rmatrix* elementary, rmatrix* previous, rmatrix* scratch,
-                     rmatrix* saved, rmatrix* target, bool target_normal, bool* transform_as_is,
-                     detail::smooth_memo* shared) {
+                     rmatrix* saved, rmatrix* target, bool target_normal, detail::smooth_memo& memo,
+                     bool* transform_as_is) {
     rmatrix *T = transform, *E = elementary, *P = previous, *S = scratch, *V = saved, *X = target;
     const int n = X->rows;
-    detail::smooth_memo own;
-    detail::smooth_memo& memo = shared != nullptr ? *shared : own;
     copy_same(X, V);
     mid(T);
     for (int j = n - 1; j >= 1; --j) {

@@ -14,8 +14,9 @@ using detail::at;
 void elimdown(rmatrix* transform, rmatrix* elementary, rmatrix* previous, rmatrix* scratch, rmatrix* saved,
               rmatrix* target) {
     rmatrix* const pass[6] = {transform, elementary, previous, scratch, saved, target};
+    detail::smooth_memo memo;
     if (kernel::in_place_applies(pass, 1) &&
-        kernel::elimdown_in_place(transform, elementary, previous, scratch, saved, target))
+        kernel::elimdown_in_place(transform, elementary, previous, scratch, saved, target, memo))
         return;
     reference::elimdown(transform, elementary, previous, scratch, saved, target);
 }

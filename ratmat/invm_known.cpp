@@ -30,7 +30,7 @@ bool shaped(const rmatrix* m, int rows, int width) { return m->rows == rows && m
 
 // mulm, telling the kernel what is known; true where the kernel formed c.
 bool product(const rmatrix* a, const rmatrix* b, rmatrix* c, unsigned facts, detail::smooth_memo& memo) {
-    if (mulm_small_applies(a, b, c, facts) && mulm_small(a, b, c, facts, &memo)) return true;
+    if (mulm_small_applies(a, b, c, facts) && mulm_small(a, b, c, facts, memo)) return true;
     reference::mulm(a, b, c);
     return false;
 }
@@ -52,7 +52,7 @@ void invm_known(rmatrix* source, const rmatrix* copy, rmatrix* result, rmatrix* 
     detail::smooth_memo memo;  // one for all the products and passes
     augm(source, transform, augmented);
     bool l_as_is = false;
-    const bool forward = elimdown_in_place(transform, elementary, previous, scratch, saved, source, &l_as_is, &memo);
+    const bool forward = elimdown_in_place(transform, elementary, previous, scratch, saved, source, memo, &l_as_is);
     if (!forward) reference::elimdown(transform, elementary, previous, scratch, saved, source);
     const unsigned by_forward = forward ? (l_as_is ? a_signs_as_is : a_normal) : 0u;
     const bool work_known = product(transform, augmented, work, by_forward | b_small, memo);
@@ -68,7 +68,7 @@ void invm_known(rmatrix* source, const rmatrix* copy, rmatrix* result, rmatrix* 
     rmatrix* const pass[6] = {transform, elementary, previous, scratch, saved, source};
     bool m_as_is = false;
     const bool backward = n >= 2 && (upper_known || in_place_applies(pass, 2)) &&
-                          elimup_in_place(transform, elementary, previous, scratch, saved, source, true, &m_as_is, &memo);
+                          elimup_in_place(transform, elementary, previous, scratch, saved, source, true, memo, &m_as_is);
     if (!backward) reference::elimup(transform, elementary, previous, scratch, saved, source);
     const unsigned by_backward = backward ? (m_as_is ? a_signs_as_is : a_normal) : 0u;
     product(transform, work, augmented, by_backward | (work_known ? b_normal : 0u), memo);

@@ -9,7 +9,8 @@
 namespace ratmat {
 
 void mulm(const rmatrix* a, const rmatrix* b, rmatrix* c) {
-    if (kernel::mulm_small_applies(a, b, c, 0) && kernel::mulm_small(a, b, c, 0)) return;
+    detail::smooth_memo memo;
+    if (kernel::mulm_small_applies(a, b, c, 0) && kernel::mulm_small(a, b, c, 0, memo)) return;
     reference::mulm(a, b, c);
 }
 

@@ -89,7 +89,7 @@ bool mulm_small_applies(const rmatrix* a, const rmatrix* b, const rmatrix* c, un
     return (facts & a_small) == a_small || detail::small_block(a, rows, inner);
 }
 
-bool mulm_small(const rmatrix* a, const rmatrix* b, rmatrix* c, unsigned facts, detail::smooth_memo* shared) {
+bool mulm_small(const rmatrix* a, const rmatrix* b, rmatrix* c, unsigned facts, detail::smooth_memo& memo) {
     const int rows = a->rows, inner = a->width / 2, columns = b->width / 2;
     const bool right_small = (facts & b_small) == b_small;
     bool right_normal = (facts & b_normal) == b_normal;
@@ -112,8 +112,6 @@ bool mulm_small(const rmatrix* a, const rmatrix* b, rmatrix* c, unsigned facts, 
     const bool left_normal = (facts & a_normal) == a_normal;
     const bool left_as_is = (facts & a_signs_as_is) == a_signs_as_is;
     std::int64_t sum_n[most_columns], sum_d[most_columns];
-    detail::smooth_memo own;
-    detail::smooth_memo& memo = shared != nullptr ? *shared : own;
     for (int i = 0; i < rows; ++i) {
         const double* left = at(a, i, 0);
         if (whole_terms_apply(left, inner, right_whole)) {

@@ -31,20 +31,21 @@ enum known : unsigned {
 };
 
 // mulm on small entries in 64-bit integers, the result on storage of its own;
-// false also where the right operand is not small. A caller making several
-// calls may pass the smooth parts it has met (the kernels' memo) to each.
+// false also where the right operand is not small. Every kernel call takes
+// the smooth parts its caller has met (memo); a caller making several calls
+// passes one memo to each.
 bool mulm_small_applies(const rmatrix* a, const rmatrix* b, const rmatrix* c, unsigned facts);
-bool mulm_small(const rmatrix* a, const rmatrix* b, rmatrix* c, unsigned facts, detail::smooth_memo* memo = nullptr);
+bool mulm_small(const rmatrix* a, const rmatrix* b, rmatrix* c, unsigned facts, detail::smooth_memo& memo);
 
 // The elimination passes in place, each sweep run once.
 bool in_place_applies(rmatrix* const (&pass)[6], int least);
 // transform_as_is: whether the transform they leave holds no -q/q.
 bool elimdown_in_place(rmatrix* transform, rmatrix* elementary, rmatrix* previous, rmatrix* scratch,
-                       rmatrix* saved, rmatrix* target, bool* transform_as_is = nullptr,
-                       detail::smooth_memo* memo = nullptr);
+                       rmatrix* saved, rmatrix* target, detail::smooth_memo& memo,
+                       bool* transform_as_is = nullptr);
 bool elimup_in_place(rmatrix* transform, rmatrix* elementary, rmatrix* previous, rmatrix* scratch,
-                     rmatrix* saved, rmatrix* target, bool target_normal, bool* transform_as_is = nullptr,
-                     detail::smooth_memo* memo = nullptr);
+                     rmatrix* saved, rmatrix* target, bool target_normal, detail::smooth_memo& memo,
+                     bool* transform_as_is = nullptr);
 
 // invm on ten matrices of their own, passing on what each step knows.
 bool invm_known_applies(const rmatrix* const (&all)[10]);

@@ -548,7 +548,8 @@ TEST(Equivalence, KernelsCarryMembersPastTheExactLimit) {
     const owned b{{{8, 1}, {0x1p10, 3}}, {{0x1p51, 1}, {0, 1}}};
     owned lib(2, 2), want(2, 2);
     ASSERT_TRUE(ratmat::kernel::mulm_small_applies(a.get(), b.get(), lib.get(), 0));
-    ASSERT_TRUE(ratmat::kernel::mulm_small(a.get(), b.get(), lib.get(), 0));
+    ratmat::detail::smooth_memo memo;
+    ASSERT_TRUE(ratmat::kernel::mulm_small(a.get(), b.get(), lib.get(), 0, memo));
     ref::mulm(a.get(), b.get(), want.get());
     EXPECT_EQ(lib.raw(), want.raw());
     EXPECT_TRUE(past_limit(want));
@@ -559,9 +560,10 @@ TEST(Equivalence, KernelsCarryMembersPastTheExactLimit) {
         return isolated([&] {
                    pass_work w(x);
                    rmatrix* const pass[6] = {w.t.get(), w.e.get(), w.p.get(), w.s.get(), w.v.get(), w.target.get()};
+                   ratmat::detail::smooth_memo memo;
                    const bool taken = ratmat::kernel::in_place_applies(pass, 1) &&
                                       ratmat::kernel::elimdown_in_place(w.t.get(), w.e.get(), w.p.get(), w.s.get(),
-                                                                        w.v.get(), w.target.get());
+                                                                        w.v.get(), w.target.get(), memo);
                    const char c = !taken ? '-' : past_limit(w.t) || past_limit(w.target) || past_limit(w.p) ? 'y' : 'n';
                    std::fwrite(&c, 1, 1, stdout);
                })
