@@ -37,10 +37,6 @@ constexpr std::array<odd_divisor, primes.size()> make_divisors() {
 
 constexpr auto divisors = make_divisors();
 
-// The whole common factor, for either width of member.
-std::uint64_t gcd_full(std::uint64_t a, std::uint64_t b) { return gcd64(a, b); }
-u128 gcd_full(u128 a, u128 b) { return gcd128(a, b); }
-
 // The store step's exactness rule on nonzero magnitudes in the walk's normal
 // form, a member 2^53 or more: kept as it stands where a double holds both
 // members; else the rest of the common factor goes too, and the result must
@@ -48,12 +44,11 @@ u128 gcd_full(u128 a, u128 b) { return gcd128(a, b); }
 template <class I, class U>
 [[gnu::noinline, gnu::cold]] bool past_limit(I& n, I& d, U an, U ad, bool negative) {
     if (!held(an) || !held(ad)) {
-        const U rest = gcd_full(an, ad);
+        const auto rest = static_cast<U>(gcd128(an, ad));
         an /= rest;
         ad /= rest;
         if (!held(an) || !held(ad)) return false;  // the store step fails
     }
-    constexpr U small_end = U{1} << 63;
     if (an >= small_end || ad >= small_end) return false;
     n = negative ? -static_cast<I>(an) : static_cast<I>(an);
     d = static_cast<I>(ad);
@@ -111,7 +106,6 @@ bool term_wide(std::int64_t ln, std::int64_t ld, std::int64_t rn, std::int64_t r
 bool scale_past_limit(double* entry, double by_numerator, double by_denominator) {
     i128 n = i128{to_int(entry[0])} * to_int(by_numerator), d = i128{to_int(entry[1])} * to_int(by_denominator);
     if (held(magnitude(n)) && held(magnitude(d))) {
-        constexpr u128 small_end = u128{1} << 63;
         if (magnitude(n) >= small_end || magnitude(d) >= small_end) return false;
         entry[0] *= by_numerator;  // exact
         entry[1] *= by_denominator;

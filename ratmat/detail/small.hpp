@@ -25,6 +25,8 @@ __extension__ typedef unsigned __int128 u128;
 
 // Every whole number below this is held exactly by a double.
 inline constexpr std::int64_t exact_limit = std::int64_t{1} << 53;
+// The members of small entries are below this in magnitude.
+inline constexpr std::uint64_t small_end = std::uint64_t{1} << 63;
 
 // A whole double below 2^63 in magnitude.
 inline bool small_member(double x) {
