@@ -11,9 +11,36 @@ namespace shell {
 
 namespace {
 
+enum class takes { nothing, value };
+
+enum class optionid { help, version, seed };
+
+// The long options, as getopt_long reads them: a word may name one by any
+// prefix that no other option shares; an exact name always wins.
+struct longoption {
+    const char* name;
+    takes argument;
+    optionid id;
+};
+
+constexpr longoption table[] = {
+    {"help", takes::nothing, optionid::help},
+    {"version", takes::nothing, optionid::version},
+    {"seed", takes::value, optionid::seed},
+};
+
 options usage_error(const program& p, const char* format, const char* word) {
     std::fprintf(stderr, "%s: ", p.name);
     std::fprintf(stderr, format, word);
+    std::fprintf(stderr, "\nTry '%s --help' for more information.\n", p.name);
+    return {.what = options::action::usage_error};
+}
+
+// "option '--se' is ambiguous; possibilities: '--seed' '--scalar'"
+options ambiguous(const program& p, const char* word, std::size_t length) {
+    std::fprintf(stderr, "%s: option '%s' is ambiguous; possibilities:", p.name, word);
+    for (const longoption& o : table)
+        if (std::strncmp(o.name, word + 2, length) == 0) std::fprintf(stderr, " '--%s'", o.name);
     std::fprintf(stderr, "\nTry '%s --help' for more information.\n", p.name);
     return {.what = options::action::usage_error};
 }
@@ -31,17 +58,21 @@ bool seedvalue(const char* text, std::uint32_t& seed) {
     return true;
 }
 
-// "--name" or "--name=value": the value, or nullptr where there is none.
-bool named(const char* word, const char* name, const char*& value) {
-    const std::size_t n = std::strlen(name);
-    if (std::strncmp(word + 2, name, n) != 0) return false;
-    if (word[2 + n] == '\0') {
-        value = nullptr;
-        return true;
+// The option that "--name" or "--name=value" names: an exact name, else the
+// one option the name begins; nullptr where none or several do (ambiguous).
+const longoption* lookup(const char* name, std::size_t length, bool& ambiguous) {
+    const longoption* found = nullptr;
+    ambiguous = false;
+    for (const longoption& o : table) {
+        if (std::strncmp(o.name, name, length) != 0) continue;
+        if (o.name[length] == '\0') {
+            ambiguous = false;
+            return &o;
+        }
+        if (found != nullptr) ambiguous = true;
+        found = &o;
     }
-    if (word[2 + n] != '=') return false;
-    value = word + 3 + n;
-    return true;
+    return ambiguous ? nullptr : found;
 }
 
 }  // namespace
@@ -55,24 +86,35 @@ options parseoptions(const program& p, int argc, char** argv) {
             argv[++o.operands] = word;
             continue;
         }
-        const char* value = nullptr;
         if (word[2] == '\0') {
             literal = true;
-        } else if (named(word, "help", value) || named(word, "version", value)) {
-            const bool help = word[2] == 'h';
-            if (value != nullptr)
-                return usage_error(p, "option '%s' doesn't allow an argument", help ? "--help" : "--version");
-            return {.what = help ? options::action::help : options::action::version};
-        } else if (named(word, "seed", value)) {
-            if (value == nullptr) {
-                if (i + 1 == argc) return usage_error(p, "option '%s' requires an argument", "--seed");
-                value = argv[++i];
-            }
+            continue;
+        }
+        const char* name = word + 2;
+        const char* equals = std::strchr(name, '=');
+        const std::size_t length = equals != nullptr ? static_cast<std::size_t>(equals - name) : std::strlen(name);
+        bool several = false;
+        const longoption* option = length == 0 ? nullptr : lookup(name, length, several);
+        if (several) return ambiguous(p, word, length);
+        if (option == nullptr) return usage_error(p, "unrecognized option '%s'", word);
+
+        const char* value = equals != nullptr ? equals + 1 : nullptr;
+        if (option->argument == takes::nothing && value != nullptr)
+            return usage_error(p, "option '--%s' doesn't allow an argument", option->name);
+        if (option->argument == takes::value && value == nullptr) {
+            if (i + 1 == argc) return usage_error(p, "option '--%s' requires an argument", option->name);
+            value = argv[++i];
+        }
+        switch (option->id) {
+        case optionid::help:
+            return {.what = options::action::help};
+        case optionid::version:
+            return {.what = options::action::version};
+        case optionid::seed:
             if (!seedvalue(value, o.seed))
                 return usage_error(p, "invalid seed '%s' (a whole number from 0 to 4294967295)", value);
             o.seeded = true;
-        } else {
-            return usage_error(p, "unrecognized option '%s'", word);
+            break;
         }
     }
     return o;
@@ -97,10 +139,18 @@ void printusage(const program& p) {
                 "  --help        display this help and exit\n"
                 "  --version     output version information and exit\n\n",
                 square ? "it" : "them");
+    std::printf("Long options may be abbreviated where no other option begins the same way.\n\n");
     std::printf("Keys: Return passes each pause. At \"Press 'X' Return to stop\", X and Return\n"
                 "ends the program; Return alone starts the next demonstration.\n");
 }
 
-void printversion(const program& p) { std::printf("%s (ratmat) %s\n", p.name, RATMAT_VERSION); }
+void printversion(const program& p) {
+    std::printf("%s (ratmat) %s\n"
+                "Copyright (C) 2026 The ratmat developers.\n"
+                "License MIT: <https://opensource.org/licenses/MIT>.\n"
+                "This is free software: you are free to change and redistribute it.\n"
+                "There is NO WARRANTY, to the extent permitted by law.\n",
+                p.name, RATMAT_VERSION);
+}
 
 }  // namespace shell

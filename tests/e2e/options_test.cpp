@@ -67,7 +67,11 @@ TEST_P(InformationOptions, PrintAndEndWithoutADemonstration) {
     Result version = run(name, {"--version"}, input, 5);
     EXPECT_EQ(version.status, 0) << describe(version);
     EXPECT_EQ(version.err, "");
-    EXPECT_EQ(version.out, name + " (ratmat) " RATMAT_VERSION "\n");
+    EXPECT_EQ(version.out, name + " (ratmat) " RATMAT_VERSION "\n"
+                                  "Copyright (C) 2026 The ratmat developers.\n"
+                                  "License MIT: <https://opensource.org/licenses/MIT>.\n"
+                                  "This is free software: you are free to change and redistribute it.\n"
+                                  "There is NO WARRANTY, to the extent permitted by law.\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, InformationOptions, ::testing::ValuesIn(names()), test_name);
@@ -124,10 +128,20 @@ std::vector<UsageCase> usage_cases() {
         {"unknown_with_value", {"--frob=1"}, "unrecognized option '--frob=1'"},
         {"unknown_after_size", {"3", "--frob"}, "unrecognized option '--frob'"},
         {"unknown_before_help", {"--frob", "--help"}, "unrecognized option '--frob'"},
-        {"prefix_of_help", {"--he"}, "unrecognized option '--he'"},
         {"help_with_value", {"--help=1"}, "option '--help' doesn't allow an argument"},
         {"version_with_value", {"--version=2"}, "option '--version' doesn't allow an argument"},
         {"seed_without_value", {"--seed"}, "option '--seed' requires an argument"},
+        // Words that nearly name an option: longer than its name, or glued to a value.
+        {"seed_glued_to_value", {"--seed17"}, "unrecognized option '--seed17'"},
+        {"longer_than_seed", {"--seedling", "3"}, "unrecognized option '--seedling'"},
+        {"longer_than_help", {"--helpme"}, "unrecognized option '--helpme'"},
+        {"longer_than_version", {"--versions"}, "unrecognized option '--versions'"},
+        {"no_name", {"--=3"}, "unrecognized option '--=3'"},
+        // Abbreviations name the option in full in their messages.
+        {"abbreviated_help_with_value", {"--hel=1"}, "option '--help' doesn't allow an argument"},
+        {"abbreviated_version_with_value", {"--v=x"}, "option '--version' doesn't allow an argument"},
+        {"abbreviated_seed_without_value", {"--se"}, "option '--seed' requires an argument"},
+        {"abbreviated_seed_bad_value", {"--s=x", "3"}, "invalid seed 'x' (a whole number from 0 to 4294967295)"},
         {"seed_then_unknown", {"--seed", "5", "--frob"}, "unrecognized option '--frob'"},
     };
     const std::pair<std::string, std::string> bad_seeds[] = {
@@ -160,6 +174,37 @@ TEST_P(UsageErrors, EndWithStatusTwoAndTwoLines) {
 
 INSTANTIATE_TEST_SUITE_P(Table, UsageErrors, ::testing::ValuesIn(usage_cases()),
                          [](const auto& info) { return info.param.label; });
+
+// ---------------------------------------------------------------- abbreviations
+
+// A long option may be abbreviated to any prefix that names it alone, as
+// getopt_long reads it: each word runs exactly as the option written out.
+TEST(Abbreviations, RunAsTheOptionWrittenOut) {
+    struct Case {
+        std::vector<std::string> abbreviated;
+        std::vector<std::string> full;
+    };
+    const Case cases[] = {
+        {{"--hel"}, {"--help"}},
+        {{"--h"}, {"--help"}},
+        {{"3", "--he"}, {"--help"}},
+        {{"--vers"}, {"--version"}},
+        {{"--v"}, {"--version"}},
+        {{"--se=3", "4"}, {"--seed=3", "4"}},
+        {{"--s", "3", "4"}, {"--seed", "3", "4"}},
+        {{"4", "--see", "977"}, {"--seed", "977", "4"}},
+    };
+    const std::string input = returns(program("flpsz"), 2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.abbreviated));
+        const Result expected = run("flpsz", c.full, input, 5);
+        const Result r = run("flpsz", c.abbreviated, input, 5);
+        ASSERT_EQ(expected.status, 0) << describe(expected);
+        EXPECT_EQ(r.status, 0) << describe(r);
+        EXPECT_EQ(r.err, "");
+        EXPECT_TRUE(same_bytes(expected.out, r.out));
+    }
+}
 
 // ---------------------------------------------------------------- "--"
 
