@@ -5,7 +5,8 @@
 #   <prefix>/include/ratmat/        its public headers (not ratmat/detail/)
 #   <prefix>/lib/cmake/ratmat/      ratmatConfig.cmake, ratmatConfigVersion.cmake
 #   <prefix>/lib/pkgconfig/         ratmat.pc
-#   <prefix>/share/man/man1/        one page per program, NAME.1.gz
+#   <prefix>/share/man/man1/        ratmat.1.gz, the family page, and one page per
+#                                   program, NAME.1.gz
 #   <prefix>/share/doc/ratmat/      copyright and changelog.gz
 
 include(GNUInstallDirs)
@@ -87,7 +88,7 @@ endif()
 file(INSTALL DESTINATION "${pc_dir}" TYPE FILE FILES "${ratmat_pc_file}")
 ]] COMPONENT library)
 
-# Manual: one page per program.
+# Manual: the family page and one page per program.
 include(${PROJECT_SOURCE_DIR}/man/pages.cmake)
 ratmat_manual_pages(man_pages)
 install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
