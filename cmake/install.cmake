@@ -99,8 +99,6 @@ set(RATMAT_MAINTAINER "ratmat developers <ratmat@example.org>" CACHE STRING
   "Maintainer of the Debian package and signer of its changelog: name <address> (the default is a placeholder in a domain reserved for examples)")
 set(doc_dir ${PROJECT_BINARY_DIR}/doc)
 file(READ ${PROJECT_SOURCE_DIR}/LICENSE license)
-string(REGEX MATCH "Copyright \\(c\\) ([^\n]*)" holder "${license}")
-set(holder "${CMAKE_MATCH_1}")
 string(REGEX REPLACE "^.*\n\n(Permission)" "\\1" terms "${license}")
 string(STRIP "${terms}" terms)
 string(REGEX REPLACE "\n\n" "\n.\n" terms "${terms}")
@@ -111,7 +109,7 @@ Upstream-Name: ratmat
 Upstream-Contact: ${RATMAT_MAINTAINER}
 
 Files: *
-Copyright: ${holder}
+Copyright: ${RATMAT_COPYRIGHT}
 License: Expat
 
 License: Expat
