@@ -29,10 +29,19 @@ $(BUILD)/CMakeCache.txt:
 build: $(CONFIGURED)
 	cmake --build $(BUILD) -j $(JOBS)
 
-# Builds one program and starts it: make run PROGRAM=nulaz ARGS="2 3". The
-# build is quiet unless it fails; its log is $(BUILD)/run.log.
-run: $(CONFIGURED)
-	@cmake --build $(BUILD) -j $(JOBS) --target $(PROGRAM) >$(BUILD)/run.log 2>&1 || \
+# Builds one program and starts it: make run PROGRAM=nulaz ARGS="2 3".
+# Configuring (the first time, or with CMAKE_FLAGS) and building are quiet
+# unless they fail; their log is $(BUILD)/run.log. A PROGRAM that is none of
+# the build's gets the list of the programs.
+run:
+	@mkdir -p $(BUILD)
+	@{ $(if $(strip $(CMAKE_FLAGS)),,test -f $(BUILD)/CMakeCache.txt ||) \
+	   cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS); } >$(BUILD)/run.log 2>&1 || \
+	  { cat $(BUILD)/run.log; exit 1; }
+	@grep -qxF -- '$(PROGRAM)' $(BUILD)/programs.txt || \
+	  { echo "make run: no program '$(PROGRAM)'; PROGRAM is one of:"; \
+	    xargs <$(BUILD)/programs.txt | fold -s -w 76 | sed 's/^/  /; s/ *$$//'; exit 2; } >&2
+	@cmake --build $(BUILD) -j $(JOBS) --target $(PROGRAM) >>$(BUILD)/run.log 2>&1 || \
 	  { cat $(BUILD)/run.log; exit 1; }
 	@$(BUILD)/bin/$(PROGRAM) $(ARGS)
 
@@ -66,12 +75,13 @@ fuzz:
 
 # install notes every file it puts under PREFIX and every folder it creates
 # there (in $(BUILD)); uninstall removes exactly those, leaving the folders
-# that were there before.
+# that were there before, and says so when nothing is installed. Both work
+# under DESTDIR when it is given: make install DESTDIR=/tmp/stage.
 install: build
-	tools/install-tree.sh install $(BUILD) "$(PREFIX)"
+	DESTDIR="$(DESTDIR)" tools/install-tree.sh install $(BUILD) "$(PREFIX)"
 
 uninstall:
-	tools/install-tree.sh uninstall $(BUILD)
+	DESTDIR="$(DESTDIR)" tools/install-tree.sh uninstall $(BUILD)
 
 package: build
 	cd $(BUILD) && cpack -G DEB

@@ -1,83 +1,104 @@
-# One manual page per program, made from man/ratmat.1: the same page under
-# the program's own title, with a NAME line that gives its identity and its
-# entries (what whatis and apropos show) and a synopsis of its own.
-# Compressed with gzip -9n where gzip is found.
+# The installed manual, made from man/ratmat.1: the family page ratmat(1),
+# and one page per program, the same page under the program's own title,
+# with a NAME line that gives its identity and its entries (what whatis and
+# apropos show) and a synopsis with its own size arguments. Identity,
+# entries and size arguments come from each program's description, through
+# the tool ratmat_manual_facts. Compressed with gzip -9n where gzip is found.
 #
+#   include(man/pages.cmake)
 #   ratmat_manual_pages(OUT_VAR)  sets OUT_VAR to the pages to install
+#
+# At build time the same file runs as a script that writes the pages:
+#   cmake -DFACTS=FILE -DSOURCE=man/ratmat.1 -DDIR=OUT_DIR -P man/pages.cmake
 
-# The identity of each pair of programs, as the page writes it.
-set(ratmat_identity_flpt "m = transpose(transpose(m))")
-set(ratmat_identity_flps "transpose(A + B) = transpose(A) + transpose(B)")
-set(ratmat_identity_flpd "transpose(A \\- B) = transpose(A) \\- transpose(B)")
-set(ratmat_identity_flpk "transpose(kA) = k transpose(A)")
-set(ratmat_identity_flpp "transpose(AB) = transpose(B) transpose(A)")
-set(ratmat_identity_flprcp "Inverse(Transpose(m)) = Transpose(Inverse(m))")
-set(ratmat_identity_rcppr "invAB = invB invA")
-set(ratmat_identity_nula "A + m0 = m0 + A")
-set(ratmat_identity_nuls "A \\- A = 0")
-set(ratmat_identity_nuln "m0 \\- A = \\-A")
-set(ratmat_identity_nulm "Am0 = m0A = 0")
+if(CMAKE_SCRIPT_MODE_FILE)
+  # A text as the page writes it: a backslash as \e, a minus as \-.
+  function(roff out_var text)
+    string(REPLACE "\\" "\\e" text "${text}")
+    string(REPLACE "-" "\\-" text "${text}")
+    set(${out_var} "${text}" PARENT_SCOPE)
+  endfunction()
 
-function(ratmat_manual_pages out_var)
-  set(source ${PROJECT_SOURCE_DIR}/man/ratmat.1)
-  set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
-  file(READ ${source} family)
+  file(READ ${SOURCE} family)
   string(FIND "${family}" ".SH NAME" name_at)
   string(FIND "${family}" ".SH DESCRIPTION" description_at)
   string(FIND "${family}" "\n" first_line_end)
   if(name_at LESS 0 OR description_at LESS name_at)
-    message(FATAL_ERROR "${source}: no NAME, SYNOPSIS and DESCRIPTION sections")
+    message(FATAL_ERROR "${SOURCE}: no NAME, SYNOPSIS and DESCRIPTION sections")
   endif()
   # The .TH line without its title, then everything from DESCRIPTION on.
   string(SUBSTRING "${family}" 0 ${first_line_end} title_line)
   string(REGEX REPLACE "^\\.TH [^ ]+ " "" title_rest "${title_line}")
   string(SUBSTRING "${family}" ${description_at} -1 body)
 
-  find_program(RATMAT_GZIP gzip)
-  set(dir ${PROJECT_BINARY_DIR}/man)
-  file(MAKE_DIRECTORY ${dir})
-  set(pages)
-  foreach(program IN LISTS RATMAT_PROGRAMS)
-    string(REGEX REPLACE "[zq]$" "" pair ${program})
-    if(NOT DEFINED ratmat_identity_${pair})
-      message(FATAL_ERROR "man/pages.cmake: no identity for ${program}")
+  file(WRITE ${DIR}/ratmat.1 "${family}")
+  file(STRINGS ${FACTS} lines)
+  if(NOT lines)
+    message(FATAL_ERROR "${FACTS}: no programs")
+  endif()
+  foreach(line IN LISTS lines)
+    string(REPLACE "\t" ";" fields "${line}")
+    list(LENGTH fields count)
+    if(NOT count EQUAL 4)
+      message(FATAL_ERROR "${FACTS}: not name, statement, entries and size arguments: '${line}'")
     endif()
-    if(program MATCHES "z$")
-      set(entries "whole numbers")
-    else()
-      set(entries "fractions")
-    endif()
-    if(pair MATCHES "^nul[asn]$")
-      set(operands "\"rows columns\"")
-    else()
-      set(operands "n")
-    endif()
+    list(GET fields 0 program)
+    list(GET fields 1 statement)
+    list(GET fields 2 entries)
+    list(GET fields 3 operands)
+    roff(statement "${statement}")
+    string(TOLOWER "${operands}" operands)
     string(TOUPPER ${program} title)
-    set(page ".TH ${title} ${title_rest}
+    file(WRITE ${DIR}/${program}.1 ".TH ${title} ${title_rest}
 .SH NAME
-${program} \\- demonstrate ${ratmat_identity_${pair}} on matrices of ${entries}
+${program} \\- demonstrate the matrix identity ${statement} on matrices of ${entries} (ratmat)
 .SH SYNOPSIS
 .B ${program}
 .RB [ \\-\\-seed
 .IR N ]
-.RI [ ${operands} ]
+.RI [ \"${operands}\" ]
 .br
 .B ${program}
 .B \\-\\-help
 |
 .B \\-\\-version
 ${body}")
-    file(CONFIGURE OUTPUT ${dir}/${program}.1 CONTENT "${page}" @ONLY)
+  endforeach()
+  return()
+endif()
+
+function(ratmat_manual_pages out_var)
+  set(source ${PROJECT_SOURCE_DIR}/man/ratmat.1)
+  set(dir ${PROJECT_BINARY_DIR}/man)
+  set(facts ${dir}/facts.txt)
+  add_executable(ratmat_manual_facts ${PROJECT_SOURCE_DIR}/man/facts.cpp)
+  target_link_libraries(ratmat_manual_facts PRIVATE catalog)
+
+  set(names ratmat ${RATMAT_PROGRAMS})
+  list(TRANSFORM names PREPEND ${dir}/ OUTPUT_VARIABLE pages)
+  list(TRANSFORM pages APPEND .1)
+  add_custom_command(OUTPUT ${pages}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
+    COMMAND ratmat_manual_facts > ${facts}
+    COMMAND ${CMAKE_COMMAND} -DFACTS=${facts} -DSOURCE=${source} -DDIR=${dir}
+            -P ${PROJECT_SOURCE_DIR}/man/pages.cmake
+    DEPENDS ratmat_manual_facts ${source} ${PROJECT_SOURCE_DIR}/man/pages.cmake
+    COMMENT "Manual pages"
+    VERBATIM)
+
+  find_program(RATMAT_GZIP gzip)
+  set(installed)
+  foreach(page IN LISTS pages)
     if(RATMAT_GZIP)
-      add_custom_command(OUTPUT ${dir}/${program}.1.gz
-        COMMAND ${RATMAT_GZIP} -9 -n -c ${dir}/${program}.1 > ${dir}/${program}.1.gz
-        DEPENDS ${dir}/${program}.1
+      add_custom_command(OUTPUT ${page}.gz
+        COMMAND ${RATMAT_GZIP} -9 -n -c ${page} > ${page}.gz
+        DEPENDS ${page}
         VERBATIM)
-      list(APPEND pages ${dir}/${program}.1.gz)
+      list(APPEND installed ${page}.gz)
     else()
-      list(APPEND pages ${dir}/${program}.1)
+      list(APPEND installed ${page})
     endif()
   endforeach()
-  add_custom_target(manual_pages ALL DEPENDS ${pages})
-  set(${out_var} ${pages} PARENT_SCOPE)
+  add_custom_target(manual_pages ALL DEPENDS ${installed})
+  set(${out_var} ${installed} PARENT_SCOPE)
 endfunction()

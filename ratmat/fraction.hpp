@@ -2,6 +2,7 @@
 // Fractions: the normal form and the sum.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace ratmat {
@@ -12,24 +13,20 @@ struct fraction {
     double denominator;
 };
 
-namespace detail {
-constexpr std::array<std::int64_t, 1230> make_primes() {
-    constexpr int limit = 10000;
+// The primes below 10000 in ascending order, then 9973 a second time.
+inline constexpr std::array<std::int64_t, 1230> primes = [] {
+    constexpr std::size_t limit = 10000;
     std::array<bool, limit> composite{};
     std::array<std::int64_t, 1230> table{};
     std::size_t count = 0;
-    for (int i = 2; i < limit; ++i) {
+    for (std::size_t i = 2; i < limit; ++i) {
         if (composite[i]) continue;
-        table[count++] = i;
-        for (int j = i * i; j < limit; j += i) composite[j] = true;
+        table[count++] = static_cast<std::int64_t>(i);
+        for (std::size_t j = i * i; j < limit; j += i) composite[j] = true;
     }
     table[count] = table[count - 1];  // the last prime once more
     return table;
-}
-}  // namespace detail
-
-// The primes below 10000 in ascending order, then 9973 a second time.
-inline constexpr std::array<std::int64_t, 1230> primes = detail::make_primes();
+}();
 
 // n/d in normal form: common prime factors up to 9973 divided out, equal members
 // as 1/1, denominator made positive, zero over 1 (keeping the zero's sign).

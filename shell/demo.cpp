@@ -1,8 +1,9 @@
 #include <shell/demo.hpp>
 
+#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 
+#include <programs/identities/identities.hpp>
 #include <ratmat/ratmat.hpp>
 #include <shell/console.hpp>
 #include <shell/random.hpp>
@@ -11,10 +12,19 @@ namespace shell {
 
 namespace {
 
-// Room for the largest description: sixteen matrices of order 4, two of them
-// augmented (576 doubles).
-constexpr int max_matrices = 16;
-constexpr int capacity = 640;  // doubles
+// Room for every description at the largest size of every rule, worked out
+// from the identity tables and the size rules when this is compiled.
+constexpr int max_matrices = [] {
+    int most = 0;
+    for (const identity* id : identities::all) most = std::max<int>(most, id->matrices);
+    return most;
+}();
+constexpr int capacity = [] {  // doubles
+    int most = 0;
+    for (const identity* id : identities::all)
+        for (const sizerule* rule : rules) most = std::max(most, storage(*id, rule->high, rule->high));
+    return most;
+}();
 
 struct run_state {
     const program& p;
@@ -92,25 +102,16 @@ void perform(const run_state& s, const step& st) {
     if (st.shown != nil) print(s, st.shown);
 }
 
-[[noreturn]] void toolarge(const program& p) {
-    std::fprintf(stderr, "%s: matrices exceed the demonstration's storage\n", p.name);
-    std::exit(1);
-}
-
 }  // namespace
 
 void demo(const program& p, int rows, int columns) {
     const identity& id = *p.demo;
     double arena[capacity];
     ratmat::rmatrix m[max_matrices];
-    if (id.matrices > max_matrices) toolarge(p);
     int used = 0;
     for (slot i = 0; i < id.matrices; ++i) {
-        const bool wide = i == id.work.augmented || i == id.work.work;
-        const int width = 2 * (wide ? 2 * columns : columns);
-        if (used + rows * width > capacity) toolarge(p);
-        m[i] = {rows, width, arena + used};
-        used += rows * width;
+        m[i] = {rows, width(id, i, columns), arena + used};
+        used += rows * m[i].width;
     }
 
     run_state s{p, m, {0, 1}};

@@ -62,6 +62,9 @@ inline constexpr sizerule rows_columns_1_5{
     .operands = "ROWS COLUMNS",
 };
 
+// Every size rule.
+inline constexpr const sizerule* rules[] = {&square_2_4, &square_2_3, &square_1_5, &rows_columns_1_5};
+
 // A bound of rndsigned that may depend on the order n of the matrices.
 struct bound {
     int by_order[6];

@@ -82,6 +82,21 @@ struct identity {
     std::span<const step> steps;
 };
 
+// Doubles in a row of matrix i of a description whose matrices have the
+// given columns: two a fraction; the augmented and the work matrix of invm
+// have twice the columns.
+constexpr int width(const identity& id, slot i, int columns) {
+    const bool wide = i == id.work.augmented || i == id.work.work;
+    return 2 * (wide ? 2 * columns : columns);
+}
+
+// The doubles that all the matrices of a description take at rows x columns.
+constexpr int storage(const identity& id, int rows, int columns) {
+    int doubles = 0;
+    for (slot i = 0; i < id.matrices; ++i) doubles += rows * width(id, i, columns);
+    return doubles;
+}
+
 // The vocabulary of the step tables.
 namespace script {
 

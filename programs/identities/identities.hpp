@@ -1,21 +1,26 @@
 #pragma once
 // The eleven identities, each shown by a program with whole-number entries
-// and one with fractions.
+// and one with fractions: constant tables, visible to whatever checks or sizes
+// something by them when it is compiled.
 
-#include <shell/script.hpp>
+#include <programs/identities/inverse_product.hpp>    // rcpprz, rcpprq
+#include <programs/identities/inverse_transpose.hpp>  // flprcpz, flprcpq
+#include <programs/identities/self_difference.hpp>    // nulsz, nulsq
+#include <programs/identities/transpose_difference.hpp>  // flpdz, flpdq
+#include <programs/identities/transpose_product.hpp>  // flppz, flppq
+#include <programs/identities/transpose_scalar.hpp>   // flpkz, flpkq
+#include <programs/identities/transpose_sum.hpp>      // flpsz, flpsq
+#include <programs/identities/transpose_twice.hpp>    // flptz, flptq
+#include <programs/identities/zero_minus.hpp>         // nulnz, nulnq
+#include <programs/identities/zero_product.hpp>       // nulmz, nulmq
+#include <programs/identities/zero_sum.hpp>           // nulaz, nulaq
 
 namespace identities {
 
-extern const shell::identity inverse_transpose;     // flprcpz, flprcpq
-extern const shell::identity inverse_product;       // rcpprz, rcpprq
-extern const shell::identity transpose_twice;       // flptz, flptq
-extern const shell::identity transpose_sum;         // flpsz, flpsq
-extern const shell::identity transpose_difference;  // flpdz, flpdq
-extern const shell::identity transpose_scalar;      // flpkz, flpkq
-extern const shell::identity transpose_product;     // flppz, flppq
-extern const shell::identity zero_sum;              // nulaz, nulaq
-extern const shell::identity self_difference;       // nulsz, nulsq
-extern const shell::identity zero_minus;            // nulnz, nulnq
-extern const shell::identity zero_product;          // nulmz, nulmq
+inline constexpr const shell::identity* all[] = {
+    &inverse_transpose, &inverse_product, &transpose_twice, &transpose_sum,
+    &transpose_difference, &transpose_scalar, &transpose_product, &zero_sum,
+    &self_difference, &zero_minus, &zero_product,
+};
 
 }  // namespace identities

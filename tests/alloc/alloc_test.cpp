@@ -4,7 +4,6 @@
 // runs. Standard output and input get buffers of their own before anything is
 // counted, so stdio's first-use buffers do not show up here.
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <ratmat/ratmat.hpp>
+
+#include "runner.hpp"
 
 extern "C" {
 void* __libc_malloc(std::size_t size);
@@ -299,45 +300,27 @@ TEST(NoAllocation, Display) {
     EXPECT_EQ(count, 0);
 }
 
-// The failure paths end the process: each runs in a child, which reports the
-// count it saw from an exit handler through a pipe.
-int report_fd = -1;
-
+// The failure paths end the process: each runs in a child of the runner,
+// which reports the count it saw from an exit handler on standard error.
 void report() {
-    const long seen = allocations;
-    if (write(report_fd, &seen, sizeof seen) != sizeof seen) _exit(3);
+    char line[64];
+    const int n = std::snprintf(line, sizeof line, "allocations: %ld\n", allocations);
+    if (n <= 0 || write(2, line, static_cast<std::size_t>(n)) != n) _exit(3);
 }
 
 template <class Body>
 void expect_failure_without_allocation(const char* what, Body body) {
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    std::fflush(stdout);
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        close(fds[0]);
-        report_fd = fds[1];
-        if (!std::freopen("/dev/null", "r", stdin) || !std::freopen("/dev/null", "w", stdout)) _exit(2);
-        static char in_buffer[256], out_buffer[256];
-        std::setvbuf(stdin, in_buffer, _IOFBF, sizeof in_buffer);
-        std::setvbuf(stdout, out_buffer, _IOFBF, sizeof out_buffer);
+    runner::launch how;
+    how.body = [&] {
         std::atexit(report);
         allocations = 0;
         counting = true;
         body();
         _exit(4);  // the failure path did not end the process
-    }
-    close(fds[1]);
-    long seen = -1;
-    const bool got = read(fds[0], &seen, sizeof seen) == sizeof seen;
-    close(fds[0]);
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status)) << what;
-    EXPECT_EQ(WEXITSTATUS(status), 1) << what;
-    ASSERT_TRUE(got) << what;
-    EXPECT_EQ(seen, 0) << what;
+    };
+    const runner::result r = runner::run(how);
+    EXPECT_EQ(r.status, 1) << what << ": " << r.describe();
+    EXPECT_EQ(r.err, "allocations: 0\n") << what;
 }
 
 TEST(NoAllocation, FailurePaths) {

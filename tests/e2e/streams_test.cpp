@@ -5,93 +5,40 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <thread>
 
 #include "common.hpp"
 
-extern char** environ;
-
 namespace e2e {
 namespace {
 
+// The program run to its end through the runner with the given standard
+// input (a descriptor, or closed), standard output (a descriptor, or a pipe
+// that the test reads) and wrapper; stderr is always captured. A --seed keeps
+// these runs off the clock, so no preload is needed.
 struct Streams {
-    int in = -1;   // -1: standard input closed
-    int out = -1;  // -1: a pipe that the test reads
+    int in = runner::closed_stream;
+    std::optional<int> out;  // none: a pipe that the test reads
     std::vector<std::string> wrapper;  // a command the program runs under, e.g. stdbuf -oL
 };
 
-// The program (found on PATH when a wrapper runs it) run to its end with the given descriptors; stdout is captured
-// only when it is a pipe, stderr always. A --seed keeps these runs off the
-// clock, so no preload is needed.
 Result spawn_with(std::string_view name, const std::vector<std::string>& args, const Streams& s) {
-    std::vector<std::string> words = s.wrapper;
-    words.push_back(program_path(name));
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
-    // stdbuf preloads its library ahead of any sanitizer runtime.
-    std::vector<std::string> env{"ASAN_OPTIONS=verify_asan_link_order=0"};
-    for (char** e = environ; *e != nullptr; ++e)
-        if (!std::string_view(*e).starts_with("ASAN_OPTIONS=")) env.emplace_back(*e);
-    std::vector<char*> envp;
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-
-    int out[2] = {-1, -1}, err[2];
-    if (s.out < 0 && pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
-    if (pipe2(err, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (s.in < 0)
-        posix_spawn_file_actions_addclose(&actions, 0);
-    else
-        posix_spawn_file_actions_adddup2(&actions, s.in, 0);
-    posix_spawn_file_actions_adddup2(&actions, s.out < 0 ? out[1] : s.out, 1);
-    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-    pid_t pid = -1;
-    const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (out[1] >= 0) close(out[1]);
-    close(err[1]);
-    if (failed != 0) throw std::runtime_error(std::string("posix_spawn: ") + std::strerror(failed));
-
-    Result r;
-    pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
-    std::string* sinks[2] = {&r.out, &r.err};
-    char buffer[1 << 16];
-    for (int open_streams = out[0] >= 0 ? 2 : 1; open_streams > 0;) {
-        if (poll(fds, 2, 20000) <= 0) {
-            r.timed_out = true;
-            kill(pid, SIGKILL);
-            break;
-        }
-        for (int i = 0; i < 2; ++i) {
-            if (fds[i].fd < 0 || fds[i].revents == 0) continue;
-            const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
-            if (n > 0) {
-                sinks[i]->append(buffer, static_cast<std::size_t>(n));
-            } else {
-                close(fds[i].fd);
-                fds[i].fd = -1;
-                --open_streams;
-            }
-        }
+    runner::launch how;
+    how.program = std::string(name);
+    how.args = args;
+    how.wrapper = s.wrapper;
+    how.input_fd = s.in;
+    if (s.out) {
+        how.out = runner::output::given;
+        how.output_fd = *s.out;
     }
-    for (auto& f : fds)
-        if (f.fd >= 0) close(f.fd);
-    int wstatus = 0;
-    waitpid(pid, &wstatus, 0);
-    if (WIFEXITED(wstatus)) r.status = WEXITSTATUS(wstatus);
-    if (WIFSIGNALED(wstatus)) r.signal = WTERMSIG(wstatus);
-    return r;
+    return runner::run(how);
 }
 
 class Descriptor {
@@ -127,10 +74,10 @@ TEST(ReadError, EndsWithStatusOneAndNamesTheError) {
             const char* what;
             int fd;
             int error;
-        } inputs[] = {{"a directory", directory.get(), EISDIR}, {"closed", -1, EBADF}};
+        } inputs[] = {{"a directory", directory.get(), EISDIR}, {"closed", runner::closed_stream, EBADF}};
         for (const auto& input : inputs) {
             SCOPED_TRACE(n + " with standard input " + input.what);
-            const Result r = spawn_with(name, args, {.in = input.fd, .out = -1, .wrapper = {}});
+            const Result r = spawn_with(name, args, {.in = input.fd, .out = {}, .wrapper = {}});
             EXPECT_EQ(r.status, 1) << describe(r);
             EXPECT_EQ(r.err, n + ": cannot read standard input: " + std::strerror(input.error) + "\n");
             EXPECT_TRUE(r.out.ends_with(help_tail)) << "did not stop at the help screen's pause";
@@ -168,7 +115,8 @@ TEST(WriteError, OfTheInformationOptions) {
         for (const std::vector<std::string>& wrapper : {std::vector<std::string>{}, {"stdbuf", "-oL"}}) {
             SCOPED_TRACE(std::string(option) + (wrapper.empty() ? "" : " under stdbuf -oL"));
             Descriptor full(open("/dev/full", O_WRONLY | O_CLOEXEC));
-            const Result r = spawn_with("flpkz", {option}, {.in = -1, .out = full.get(), .wrapper = wrapper});
+            const Result r =
+                spawn_with("flpkz", {option}, {.in = runner::closed_stream, .out = full.get(), .wrapper = wrapper});
             EXPECT_EQ(r.status, 1) << describe(r);
             EXPECT_EQ(r.err, "flpkz: cannot write standard output\n");
         }
@@ -194,7 +142,7 @@ TEST(WriteError, ToATerminalThatHungUp) {
         char buffer[4096];
         while (shown.find("Press a key to continue") == std::string::npos) {
             pollfd fd{master, POLLIN, 0};
-            if (poll(&fd, 1, 20000) <= 0) break;
+            if (poll(&fd, 1, static_cast<int>(runner::scaled(runner::default_limit).count())) <= 0) break;
             const ssize_t n = read(master, buffer, sizeof buffer);
             if (n <= 0) break;
             shown.append(buffer, static_cast<std::size_t>(n));

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Lints the manual pages and checks, in a fresh install, that every program
-# has its own compressed page, that man finds it under the program's name,
-# and that whatis gives one line naming the program's identity and entries,
-# the ones its --help states.
+# Lints the manual pages and checks, in a fresh install, that the family
+# page ratmat(1) and every program have their own compressed page, that man
+# finds each under its name, that whatis gives one line naming the program's
+# identity and entries, the ones its --help states, and that apropos finds
+# every page by the words ratmat and matrix. The family page states each
+# program's identity and size arguments as its --help does.
 # usage: manual.sh BUILD_DIR SOURCE_PAGE PROGRAM...
 set -euo pipefail
 build=$1 source_page=$2; shift 2
@@ -13,7 +15,7 @@ need mandb man-db
 need whatis man-db
 
 failed=0
-for page in "$source_page" "${@/#/$build/man/}"; do
+for page in "$source_page" "$build/man/ratmat" "${@/#/$build/man/}"; do
   page=${page%.1}.1
   lint=$(mandoc -T lint -W warning "$page" 2>&1) || { echo "$lint"; failed=1; continue; }
   [ -z "$lint" ] || { echo "$lint"; failed=1; }
@@ -25,39 +27,64 @@ prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" >"$work/install.log"
 man1=$prefix/share/man/man1
 
-# Only the programs' pages, each a gzip file of its own.
-extra=$(cd "$man1" && ls | grep -vxF -f <(printf '%s.1.gz\n' "$@") || true)
+# Only the family page and the programs' pages, each a gzip file of its own.
+extra=$(cd "$man1" && ls | grep -vxF -f <(printf '%s.1.gz\n' ratmat "$@") || true)
 [ -z "$extra" ] || { echo "unexpected in man1: $extra"; failed=1; }
 
 export MANPATH=$prefix/share/man HOME=$work/home LC_ALL=C
 mkdir -p "$HOME"
 mandb -q -u "$MANPATH" >/dev/null 2>&1 || { echo "mandb failed on $MANPATH"; failed=1; }
-for program in "$@"; do
-  page=$man1/$program.1.gz
-  if [ ! -x "$prefix/bin/$program" ]; then
-    echo "$program: not installed in bin"; failed=1
-  fi
+for name in ratmat "$@"; do
+  page=$man1/$name.1.gz
   if [ -L "$page" ] || ! gzip -t "$page" 2>/dev/null; then
-    echo "$program: $page is not a compressed page of its own"; failed=1; continue
+    echo "$name: $page is not a compressed page of its own"; failed=1; continue
   fi
-  found=$(man -w "$program" 2>/dev/null) || found=
-  [ "$found" = "$page" ] || { echo "$program: man finds '$found', not $page"; failed=1; }
+  found=$(man -w "$name" 2>/dev/null) || found=
+  [ "$found" = "$page" ] || { echo "man $name finds '$found', not $page"; failed=1; }
+done
+lines=$(whatis -l ratmat 2>&1 | tr -s " ") || true
+want="ratmat (1) - twenty-two programs that demonstrate identities of matrix algebra on exact fractions"
+[ "$lines" = "$want" ] || { echo "whatis ratmat: '$lines', expected '$want'"; failed=1; }
 
-  # The identity and the entries as --help states them.
+# The family page's SYNOPSIS: each program's size arguments, in lower case.
+synopsis_operands() {  # synopsis_operands PROGRAM
+  sed -n '/^\.SH SYNOPSIS/,/^\.SH/p' "$source_page" | awk -v p="$1" '
+    /^\.PP/ { if (seen) exit; next }
+    $1 == ".B" && $2 == p { seen = 1 }
+    seen && /^\.RI \[/ { sub(/^\.RI \[ */, ""); sub(/ *\]$/, ""); gsub(/"/, ""); print; exit }'
+}
+family=$(sed 's/\\-/-/g' "$source_page")
+for word in ratmat matrix; do
+  listed=$(apropos -l "$word" 2>/dev/null | sed 's/ .*//' | sort -u)
+  for name in ratmat "$@"; do
+    grep -qxF "$name" <<<"$listed" || { echo "apropos $word does not list $name"; failed=1; }
+  done
+done
+for program in "$@"; do
+  [ -x "$prefix/bin/$program" ] || { echo "$program: not installed in bin"; failed=1; }
+  # The identity, the entries and the size arguments as --help states them.
   usage=$("$prefix/bin/$program" --help)
   identity=$(sed -n '/^Shows the identity/{n;n;s/^ *//;p;}' <<<"$usage")
   entries=$(grep -o 'matrices of [a-z ]*' <<<"$usage" | head -1)
-  want="$program (1) - demonstrate $identity on $entries"
+  operands=$(sed -n "1s/^Usage: $program \[OPTION\]\.\.\. \[\(.*\)\]$/\1/p" <<<"$usage" | tr A-Z a-z)
+  want="$program (1) - demonstrate the matrix identity $identity on $entries (ratmat)"
   lines=$(whatis -l "$program" 2>&1 | tr -s " ") || true
   [ "$lines" = "$want" ] || { echo "whatis $program: '$lines', expected '$want'"; failed=1; }
+  grep -qF -- "$identity" <<<"$family" || { echo "$source_page does not state '$identity' ($program)"; failed=1; }
+  [ -n "$operands" ] && [ "$(synopsis_operands "$program")" = "$operands" ] ||
+    { echo "$source_page: $program's synopsis has '$(synopsis_operands "$program")', --help '$operands'"; failed=1; }
 done
 [ "$failed" = 0 ] || exit 1
 
 # A page renders under its program's name with the options and statuses.
 # (its lines joined: a phrase may wrap anywhere)
 text=$(MANWIDTH=80 man -P cat rcpprq 2>&1 | tr -s " \n" "  ")
-for want in "RCPPRQ(1)" "rcpprq - demonstrate invAB = invB invA" "--seed" "--help" "--version" \
+for want in "RCPPRQ(1)" "rcpprq - demonstrate the matrix identity invAB = invB invA" "--seed" "--help" "--version" \
             "EXIT STATUS" "141" "value too large for exact arithmetic"; do
   grep -qF -- "$want" <<<"$text" || { echo "man rcpprq lacks '$want'"; echo "$text"; exit 1; }
 done
-echo "manual pages lint clean; $# programs each have their own page and whatis line"
+text=$(MANWIDTH=80 man -P cat ratmat 2>&1 | tr -s " \n" "  ")
+for want in "RATMAT(1)" "ratmat - twenty-two programs" "SYNOPSIS" "flptz" "nulmq"; do
+  grep -qF -- "$want" <<<"$text" || { echo "man ratmat lacks '$want'"; echo "$text"; exit 1; }
+done
+echo "manual pages lint clean; ratmat and $# programs each have their own page and whatis line, apropos finds them"

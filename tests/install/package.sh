@@ -52,7 +52,7 @@ done
 root=$work/root
 dpkg-deb -x "$deb" "$root"
 for f in usr/bin/flpsz usr/bin/nulsz usr/include/ratmat/ratmat.hpp \
-         usr/share/man/man1/flpsz.1.gz usr/share/man/man1/nulsz.1.gz \
+         usr/share/man/man1/flpsz.1.gz usr/share/man/man1/nulsz.1.gz usr/share/man/man1/ratmat.1.gz \
          usr/share/doc/ratmat/copyright usr/share/doc/ratmat/changelog.gz; do
   [ -f "$root/$f" ] || { echo "not in the package: $f"; failed=1; }
 done
@@ -63,6 +63,15 @@ for p in "$root"/usr/bin/*; do
 done
 [ -n "$(find "$root/usr" -path '*/cmake/ratmat/ratmatConfig.cmake')" ] ||
   { echo "not in the package: the CMake package config"; failed=1; }
+# ratmat.pc where pkg-config looks, for the prefix /usr and its library.
+pc=$root/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/pkgconfig/ratmat.pc
+if [ -f "$pc" ]; then
+  libdir=$(sed -n 's|^libdir=${prefix}|/usr|p' "$pc")
+  [ -n "$libdir" ] && [ -f "$root$libdir/libratmat.a" ] && grep -qx 'prefix=/usr' "$pc" ||
+    { echo "ratmat.pc does not point into /usr at the library:"; cat "$pc"; failed=1; }
+else
+  echo "not in the package: ${pc#"$root"/}"; failed=1
+fi
 
 # Depends names the package of every shared library a program needs.
 depends=$(field Depends)

@@ -2,10 +2,12 @@
 # make install then make uninstall leave a prefix as they found it: into a
 # prefix with empty bin/ and share/man/man1/ of its own, into one that does
 # not exist yet, and after installing twice. A file of the user's in a
-# folder the install created keeps that folder.
-# usage: uninstall.sh INSTALL_TREE_SCRIPT BUILD_DIR
+# folder the install created keeps that folder. A second uninstall says that
+# nothing is installed and succeeds. Under DESTDIR, make install and make
+# uninstall work in DESTDIR and leave the same prefix outside it alone.
+# usage: uninstall.sh INSTALL_TREE_SCRIPT BUILD_DIR SOURCE_DIR
 set -euo pipefail
-tool=$1 build=$2
+tool=$1 build=$2 source=$3
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/ratmat-uninstall.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -43,7 +45,27 @@ echo mine >"$work/root/prefix/include/ratmat/mine.hpp"
 left=$(cd "$work/root" && find prefix | sort | tr '\n' ' ')
 [ "$left" = "prefix prefix/include prefix/include/ratmat prefix/include/ratmat/mine.hpp " ] ||
   { echo "after uninstall with a file of the user's: $left"; failed=1; }
-[ "$("$tool" uninstall "$build" "$work/record")" = "nothing installed from $build" ] ||
-  { echo "a second uninstall did not say that nothing is installed"; failed=1; }
+again=$("$tool" uninstall "$build" "$work/record") || { echo "a second uninstall failed: $again"; failed=1; }
+[ "$again" = "nothing installed from $build" ] ||
+  { echo "a second uninstall said '$again', not that nothing is installed"; failed=1; }
+rm -rf "$work/root/prefix"
+
+# Through make, as a packager types it: the prefix itself is installed too,
+# outside DESTDIR, and each uninstall removes its own install only.
+make_in() { (cd "$source" && env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL -u CMAKE_FLAGS make --no-print-directory \
+  BUILD="$build" JOBS=1 "$@"); }
+prefix=$work/root/prefix dest=$work/stage
+before=$(snapshot)
+"$tool" install "$build" "$prefix" "$work/record" >/dev/null
+make_in install PREFIX="$prefix" DESTDIR="$dest" >"$work/install.log" 2>&1 || { cat "$work/install.log"; exit 1; }
+[ -x "$dest$prefix/bin/flpsz" ] || { echo "make install DESTDIR=$dest: no $dest$prefix/bin/flpsz"; failed=1; }
+make_in uninstall DESTDIR="$dest" >"$work/uninstall.log" 2>&1 || { cat "$work/uninstall.log"; failed=1; }
+[ ! -e "$dest" ] || { echo "make uninstall DESTDIR=$dest left: $(cd "$dest" && find . | head)"; failed=1; }
+[ -x "$prefix/bin/flpsz" ] || { echo "make uninstall DESTDIR=$dest removed the install outside DESTDIR"; failed=1; }
+again=$(make_in uninstall DESTDIR="$dest" 2>&1) || { echo "a second make uninstall DESTDIR failed: $again"; failed=1; }
+grep -qF "nothing installed from $build in DESTDIR $dest" <<<"$again" ||
+  { echo "a second make uninstall DESTDIR said: $again"; failed=1; }
+"$tool" uninstall "$build" "$work/record"
+[ "$before" = "$(snapshot)" ] || { echo "after both uninstalls the tree differs"; failed=1; }
 [ "$failed" = 0 ] || exit 1
-echo "install and uninstall left every prefix as it was"
+echo "install and uninstall left every prefix as it was, under DESTDIR too, and uninstall twice succeeds"

@@ -39,9 +39,8 @@ std::vector<std::string> words(const std::string& text) {
     return w;
 }
 
-// The launcher's words, its first one found on PATH as execve needs it.
-std::vector<std::string> launcher() {
-    std::vector<std::string> w = words(setting("RATMAT_RUNNER", ""));
+// A command's words, its first one found on PATH as execve needs it.
+std::vector<std::string> on_path(std::vector<std::string> w) {
     if (w.empty() || w[0].find('/') != std::string::npos) return w;
     for (const std::string& dir : [] {
              std::vector<std::string> dirs;
@@ -57,6 +56,8 @@ std::vector<std::string> launcher() {
     }
     return w;
 }
+
+std::vector<std::string> launcher() { return on_path(words(setting("RATMAT_RUNNER", ""))); }
 
 // Ours, without a fixed time of our own; with the clock seeding, the time
 // stand-in preloaded behind any sanitizer runtime, and the sanitizer told not
@@ -84,11 +85,12 @@ std::vector<std::string> environment(const launch& how) {
 }
 
 std::vector<std::string> command(const launch& how) {
-    std::vector<std::string> argv;
+    std::vector<std::string> argv = on_path(how.wrapper);
     if (how.program.find('/') != std::string::npos) {
         argv.push_back(how.program);
     } else {
-        argv = launcher();
+        const std::vector<std::string> before = launcher();
+        argv.insert(argv.end(), before.begin(), before.end());
         argv.push_back(program_path(how.program));
     }
     if (how.seed && how.seed_by == seeding::option) argv.push_back("--seed=" + std::to_string(*how.seed));
@@ -103,7 +105,8 @@ std::vector<char*> pointers(std::vector<std::string>& w) {
     return p;
 }
 
-// Starts the child with the given descriptors as its standard streams.
+// Starts the child with the given descriptors as its standard streams;
+// closed_stream leaves that stream closed.
 pid_t spawn(const launch& how, int in, int out, int err) {
     std::vector<std::string> argv, env;
     std::vector<char*> argp, envp;
@@ -119,9 +122,15 @@ pid_t spawn(const launch& how, int in, int out, int err) {
     if (pid < 0) broken("fork");
     if (pid == 0) {
         signal(SIGPIPE, how.ignore_sigpipe ? SIG_IGN : SIG_DFL);
-        dup2(in, 0);
-        dup2(out, 1);
-        dup2(err, 2);
+        const int streams[] = {in, out, err};
+        for (int fd = 0; fd < 3; ++fd) {
+            if (streams[fd] == closed_stream)
+                close(fd);
+            else if (streams[fd] != fd)
+                dup2(streams[fd], fd);
+            else
+                fcntl(fd, F_SETFD, 0);  // kept across exec
+        }
         if (how.body) {
             how.body();
             std::exit(0);
@@ -133,7 +142,9 @@ pid_t spawn(const launch& how, int in, int out, int err) {
     return pid;
 }
 
+// The child's standard input.
 int input_descriptor(const launch& how) {
+    if (how.input_fd) return *how.input_fd;
     if (how.endless_input) {
         const int fd = open("/dev/zero", O_RDONLY | O_CLOEXEC);
         if (fd < 0) broken("open /dev/zero");
@@ -191,7 +202,9 @@ result run(const launch& how) {
     const int in = input_descriptor(how);
     int out[2] = {-1, -1};
     int err[2];
-    if (how.out == output::full) {
+    if (how.out == output::given) {
+        out[1] = how.output_fd;
+    } else if (how.out == output::full) {
         out[1] = open("/dev/full", O_WRONLY | O_CLOEXEC);
         if (out[1] < 0) broken("open /dev/full");
     } else if (pipe2(out, O_CLOEXEC) != 0) {
@@ -199,8 +212,9 @@ result run(const launch& how) {
     }
     if (pipe2(err, O_CLOEXEC) != 0) broken("pipe");
     const pid_t pid = spawn(how, in, out[1], err[1]);
-    close(in);
-    close(out[1]);
+    // The test's own descriptors stay open.
+    if (!how.input_fd) close(in);
+    if (how.out != output::given) close(out[1]);
     close(err[1]);
 
     const auto deadline = clock::now() + scaled(how.limit);

@@ -1,10 +1,11 @@
 #pragma once
 // Runs a program of the build, any executable, or a function of the test in a
-// forked child, as a child process: its
-// standard input given as bytes, endless, or typed by hand; its standard
-// output captured, unwritable (/dev/full), or a pipe whose reader goes away
-// after some bytes. Every run has a deadline of its own: a child still running
-// then is killed and the run reported as timed out.
+// forked child, as a child process, under a wrapper command if one is given:
+// its standard input given as bytes, endless, typed by hand, a descriptor of
+// the test's, or closed; its standard output captured, unwritable
+// (/dev/full), a pipe whose reader goes away after some bytes, or a
+// descriptor of the test's. Every run has a deadline of its own: a child still
+// running then is killed and the run reported as timed out.
 //
 // The environment can point the runner elsewhere:
 //   RATMAT_BIN_DIR      the folder of the programs (default: this build's)
@@ -37,7 +38,10 @@ std::chrono::milliseconds scaled(std::chrono::milliseconds limit);
 // The default deadline of a run, before scaling.
 inline constexpr std::chrono::milliseconds default_limit = 5s;
 
-enum class output { captured, full, closed_after };
+enum class output { captured, full, closed_after, given };
+
+// A standard stream the child starts without.
+inline constexpr int closed_stream = -1;
 
 // How a seed reaches the program: as its --seed option, or as the calendar
 // time through a preloaded stand-in for time() (not under a launcher).
@@ -48,13 +52,19 @@ bool clock_seeding_available();
 
 struct launch {
     std::string program;         // a program of the build, or a path with a '/'
+    // A command the program runs under, e.g. {"stdbuf", "-oL"}; its first
+    // word is found on PATH. (Not with body.)
+    std::vector<std::string> wrapper;
     // In place of a program: run in a forked child of the test, which then
     // exits with status 0 as exit() does (streams flushed, handlers run).
     std::function<void()> body;
     std::vector<std::string> args;
     std::string input;           // standard input, ending after its last byte
     bool endless_input = false;  // /dev/zero in place of input
+    // In place of input: this descriptor of the test's, or closed_stream.
+    std::optional<int> input_fd;
     output out = output::captured;
+    int output_fd = closed_stream;  // with output::given: the test's descriptor
     std::size_t close_after = 0;  // with output::closed_after: bytes read first
     bool ignore_sigpipe = false;  // the child starts with SIGPIPE ignored
     std::optional<long> seed;     // none: the program sees the real clock

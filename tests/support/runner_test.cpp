@@ -1,6 +1,7 @@
 // The runner itself: a child that hangs is killed at its deadline, a reader
-// that goes away takes exactly its bytes, and a launcher stands before the
-// program it starts.
+// that goes away takes exactly its bytes, a launcher and a wrapper stand
+// before the program they start, and the test's own descriptors (or none)
+// become the child's standard streams.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "runner.hpp"
 
@@ -98,10 +102,66 @@ TEST(Launcher, StandsBeforeTheProgram) {
     EXPECT_TRUE(through.out.starts_with(programs().front() + " (ratmat) ")) << through.out;
 }
 
-// The suites that loop over every program must not loop over none.
-TEST(Programs, AreTheTwentyTwoOfTheBuild) {
-    EXPECT_EQ(programs().size(), 22u);
-    for (const std::string& name : programs()) EXPECT_FALSE(name.empty());
+TEST(Wrapper, StandsBeforeTheProgram) {
+    ASSERT_EQ(setenv("RATMAT_RUNNER", "env RATMAT_LAUNCHED=1", 1), 0);
+    launch how;
+    how.program = programs().front();
+    how.wrapper = {"env", "RATMAT_WRAPPED=1"};
+    how.args = {"--version"};
+    const result wrapped = run(how);
+    unsetenv("RATMAT_RUNNER");
+    EXPECT_EQ(wrapped.status, 0) << wrapped.describe();
+    EXPECT_TRUE(wrapped.out.starts_with(programs().front() + " (ratmat) ")) << wrapped.out;
+    how.program = "/bin/sh";
+    how.args = {"-c", "echo \"$RATMAT_WRAPPED\""};
+    EXPECT_EQ(run(how).out, "1\n");
+}
+
+// Standard streams of the test's: a file as input and as output, and a
+// standard input that is closed.
+TEST(Descriptors, OfTheTestAndClosedOnes) {
+    char in_name[] = "/tmp/ratmat-runner-in.XXXXXX";
+    char out_name[] = "/tmp/ratmat-runner-out.XXXXXX";
+    const int in = mkstemp(in_name);
+    const int out = mkstemp(out_name);
+    ASSERT_GE(in, 0);
+    ASSERT_GE(out, 0);
+    unlink(in_name);
+    unlink(out_name);
+    ASSERT_EQ(write(in, "abc", 3), 3);
+    lseek(in, 0, SEEK_SET);
+    launch how;
+    how.program = "/bin/cat";
+    how.input_fd = in;
+    how.out = output::given;
+    how.output_fd = out;
+    const result copied = run(how);
+    EXPECT_EQ(copied.status, 0) << copied.describe();
+    EXPECT_EQ(copied.out, "");
+    char back[8] = {};
+    EXPECT_EQ(pread(out, back, sizeof back, 0), 3);
+    EXPECT_STREQ(back, "abc");
+    close(in);
+    close(out);
+
+    how.input_fd = closed_stream;
+    how.out = output::captured;
+    const result none = run(how);
+    EXPECT_NE(none.status, 0) << none.describe();
+    EXPECT_NE(none.err.find("Bad file descriptor"), std::string::npos) << none.err;
+}
+
+// The suites that loop over every program loop over the build's list of the
+// programs, each of them built.
+TEST(Programs, AreThoseOfTheBuildsList) {
+    std::ifstream list(RATMAT_PROGRAM_LIST);
+    ASSERT_TRUE(list) << RATMAT_PROGRAM_LIST;
+    std::vector<std::string> listed;
+    for (std::string name; std::getline(list, name);) listed.push_back(name);
+    EXPECT_FALSE(listed.empty());
+    EXPECT_EQ(programs(), listed);
+    for (const std::string& name : programs())
+        EXPECT_EQ(access(program_path(name).c_str(), X_OK), 0) << program_path(name);
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 #   compare.sh setup                          creates the Wine prefix, starts its server
 #   compare.sh cleanup                        stops the server
 #   compare.sh run LINUX_BIN WINDOWS_BIN NAME compares every case of the program NAME
+#   compare.sh cmd LINUX_BIN WINDOWS_BIN LINUX_COMMAND WINDOWS_COMMAND
+#                                             compares a sh command line in LINUX_BIN with
+#                                             a cmd.exe one in WINDOWS_BIN
 #
 # WINEPREFIX names the prefix (created on first use); WINE the loader, found
 # otherwise as wine64 on PATH, in /usr/lib/wine, or as wine.
@@ -71,8 +74,22 @@ run)
     [ $# -eq 4 ] || { echo "usage: $0 run LINUX_BIN WINDOWS_BIN NAME"; exit 2; }
     linux_bin=$2 windows_bin=$3 name=$4
     ;;
+cmd)
+    # As typed at a shell prompt and at a Command Prompt, in the folders of
+    # the programs: the same output and status.
+    [ $# -eq 5 ] || { echo "usage: $0 cmd LINUX_BIN WINDOWS_BIN LINUX_COMMAND WINDOWS_COMMAND"; exit 2; }
+    linux_out=$(cd "$2" && PATH=.:$PATH timeout 60 sh -c "$4" 2>&1; echo "status $?")
+    windows_out=$(cd "$3" && timeout 60 "$WINE" cmd /c "$5 & echo status %ERRORLEVEL%" </dev/null 2>&1 | tr -d '\r')
+    if [ "$linux_out" != "$windows_out" ]; then
+        echo "FAIL: '$5' in a Command Prompt differs from '$4' (< Windows, > Linux):"
+        diff <(echo "$windows_out") <(echo "$linux_out") | head -n 20
+        exit 1
+    fi
+    echo "'$5' in a Command Prompt: as '$4' on Linux"
+    exit 0
+    ;;
 *)
-    echo "usage: $0 setup | cleanup | run LINUX_BIN WINDOWS_BIN NAME"
+    echo "usage: $0 setup | cleanup | run LINUX_BIN WINDOWS_BIN NAME | cmd LINUX_BIN WINDOWS_BIN LINUX_COMMAND WINDOWS_COMMAND"
     exit 2
     ;;
 esac

@@ -1,20 +1,21 @@
+#pragma once
 // A + m0 = m0 + A
 
-#include "identities.hpp"
+#include <shell/script.hpp>
 
 namespace identities {
-namespace {
+namespace zero_sum_table {
 
 using namespace shell::script;
 
 // Every label ends at column 58.
-constexpr int column = 58;
+inline constexpr int column = 58;
 
 enum : shell::slot { A, m0, S1, S2, D, count };
 
-constexpr shell::slot inputs[] = {A};
+inline constexpr shell::slot inputs[] = {A};
 
-constexpr shell::step steps[] = {
+inline constexpr shell::step steps[] = {
     clear,
     show(right(column, "A :"), A),
     run(zero(m0)),
@@ -36,9 +37,7 @@ constexpr shell::step steps[] = {
     show(right(column, "(A+m0) - (m0+A) :\n"), sub(S1, S2, D)),
 };
 
-}  // namespace
-
-const shell::identity zero_sum{
+inline constexpr shell::identity zero_sum{
     .statement = "A + m0 = m0 + A",
     .help = {12, "A + m0 = m0 + A", 15, 21},
     .sized = "mA, m0      :",
@@ -48,5 +47,9 @@ const shell::identity zero_sum{
     .work = {},
     .steps = steps,
 };
+
+}  // namespace zero_sum_table
+
+using zero_sum_table::zero_sum;
 
 }  // namespace identities

@@ -1,21 +1,22 @@
+#pragma once
 // A - A = 0
 
-#include "identities.hpp"
+#include <shell/script.hpp>
 
 namespace identities {
-namespace {
+namespace self_difference_table {
 
 using namespace shell::script;
 
 // Every label ends at column 58.
-constexpr int column = 58;
+inline constexpr int column = 58;
 
 enum : shell::slot { A, D, count };
 
-constexpr shell::slot inputs[] = {A};
+inline constexpr shell::slot inputs[] = {A};
 
 // No pause: the first screen scrolls away at once.
-constexpr shell::step steps[] = {
+inline constexpr shell::step steps[] = {
     clear,
     show(right(column, "A :"), A),
     clear,
@@ -23,9 +24,7 @@ constexpr shell::step steps[] = {
     show(right(column, "A-A = 0 :\n"), sub(A, A, D)),
 };
 
-}  // namespace
-
-const shell::identity self_difference{
+inline constexpr shell::identity self_difference{
     .statement = "A - A = 0",
     .help = {12, "A - A = 0", 9, 27},
     .sized = "mA,         :",
@@ -35,5 +34,9 @@ const shell::identity self_difference{
     .work = {},
     .steps = steps,
 };
+
+}  // namespace self_difference_table
+
+using self_difference_table::self_difference;
 
 }  // namespace identities

@@ -1,20 +1,21 @@
+#pragma once
 // m = transpose(transpose(m))
 
-#include "identities.hpp"
+#include <shell/script.hpp>
 
 namespace identities {
-namespace {
+namespace transpose_twice_table {
 
 using namespace shell::script;
 
 // Every label ends at column 60.
-constexpr int column = 60;
+inline constexpr int column = 60;
 
 enum : shell::slot { m, T1, T2, D, count };
 
-constexpr shell::slot inputs[] = {m};
+inline constexpr shell::slot inputs[] = {m};
 
-constexpr shell::step steps[] = {
+inline constexpr shell::step steps[] = {
     clear,
     show(right(column, "m :\n"), m),
     show(right(column, "transpose(m) :\n"), transpose(m, T1)),
@@ -26,9 +27,7 @@ constexpr shell::step steps[] = {
     show(right(column, "m - transpose(transpose(m)) :"), sub(m, T2, D)),
 };
 
-}  // namespace
-
-const shell::identity transpose_twice{
+inline constexpr shell::identity transpose_twice{
     .statement = "m = transpose(transpose(m))",
     .help = {13, "m = transpose(transpose(m))", 27, 8},
     .sized = "mA :",
@@ -38,5 +37,9 @@ const shell::identity transpose_twice{
     .work = {},
     .steps = steps,
 };
+
+}  // namespace transpose_twice_table
+
+using transpose_twice_table::transpose_twice;
 
 }  // namespace identities

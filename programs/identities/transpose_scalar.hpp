@@ -1,20 +1,21 @@
+#pragma once
 // transpose(kA) = k transpose(A)
 
-#include "identities.hpp"
+#include <shell/script.hpp>
 
 namespace identities {
-namespace {
+namespace transpose_scalar_table {
 
 using namespace shell::script;
 
 // Every label ends at column 60, and so does the k line (the shell's).
-constexpr int column = 60;
+inline constexpr int column = 60;
 
 enum : shell::slot { A, KA, TA, TKA, KTA, D, count };
 
-constexpr shell::slot inputs[] = {A};
+inline constexpr shell::slot inputs[] = {A};
 
-constexpr shell::step steps[] = {
+inline constexpr shell::step steps[] = {
     clear,
     kline,
     show(right(column, "A :\n"), A),
@@ -33,9 +34,7 @@ constexpr shell::step steps[] = {
     show(right(column, "transpose(kA) - (k transpose(A)) :\n"), sub(TKA, KTA, D)),
 };
 
-}  // namespace
-
-const shell::identity transpose_scalar{
+inline constexpr shell::identity transpose_scalar{
     .statement = "transpose(kA) = k transpose(A)",
     .help = {10, "transpose(kA) - (k transpose(A))", 32, 6},
     .sized = "mA :",
@@ -45,5 +44,9 @@ const shell::identity transpose_scalar{
     .work = {},
     .steps = steps,
 };
+
+}  // namespace transpose_scalar_table
+
+using transpose_scalar_table::transpose_scalar;
 
 }  // namespace identities

@@ -1,20 +1,21 @@
+#pragma once
 // m0 - A = -A
 
-#include "identities.hpp"
+#include <shell/script.hpp>
 
 namespace identities {
-namespace {
+namespace zero_minus_table {
 
 using namespace shell::script;
 
 // Every label ends at column 58.
-constexpr int column = 58;
+inline constexpr int column = 58;
 
 enum : shell::slot { A, m0, N, count };
 
-constexpr shell::slot inputs[] = {A};
+inline constexpr shell::slot inputs[] = {A};
 
-constexpr shell::step steps[] = {
+inline constexpr shell::step steps[] = {
     clear,
     show(right(column, "A :"), A),
     run(zero(m0)),
@@ -26,9 +27,7 @@ constexpr shell::step steps[] = {
     show(right(column, "m0-A = -A :\n"), sub(m0, A, N)),
 };
 
-}  // namespace
-
-const shell::identity zero_minus{
+inline constexpr shell::identity zero_minus{
     .statement = "m0 - A = -A",
     .help = {12, "m0 - A = -A", 11, 25},
     .sized = "mA, m0      :",
@@ -38,5 +37,9 @@ const shell::identity zero_minus{
     .work = {},
     .steps = steps,
 };
+
+}  // namespace zero_minus_table
+
+using zero_minus_table::zero_minus;
 
 }  // namespace identities

@@ -1,20 +1,21 @@
+#pragma once
 // transpose(AB) = transpose(B) * transpose(A)
 
-#include "identities.hpp"
+#include <shell/script.hpp>
 
 namespace identities {
-namespace {
+namespace transpose_product_table {
 
 using namespace shell::script;
 
 // Every label ends at column 60.
-constexpr int column = 60;
+inline constexpr int column = 60;
 
 enum : shell::slot { A, B, P, TA, TB, TP, R, D, count };
 
-constexpr shell::slot inputs[] = {A, B};
+inline constexpr shell::slot inputs[] = {A, B};
 
-constexpr shell::step steps[] = {
+inline constexpr shell::step steps[] = {
     clear,
     show(right(column, "A :\n"), A),
     show(right(column, "B :\n"), B),
@@ -43,9 +44,7 @@ constexpr shell::step steps[] = {
     show(right(column, "transpose(AB) - (transpose(B) * transpose(A)) :\n"), sub(TP, R, D)),
 };
 
-}  // namespace
-
-const shell::identity transpose_product{
+inline constexpr shell::identity transpose_product{
     .statement = "transpose(AB) = transpose(B) transpose(A)",
     // Deliberately 44 asterisks, one fewer than the title's 45 characters.
     .help = {2, "transpose(AB) = (transpose(B) * transpose(A))", 44, 2},
@@ -56,5 +55,9 @@ const shell::identity transpose_product{
     .work = {},
     .steps = steps,
 };
+
+}  // namespace transpose_product_table
+
+using transpose_product_table::transpose_product;
 
 }  // namespace identities

@@ -1,14 +1,15 @@
+#pragma once
 // invAB = invB invA
 
-#include "identities.hpp"
+#include <shell/script.hpp>
 
 namespace identities {
-namespace {
+namespace inverse_product_table {
 
 using namespace shell::script;
 
 // The labels end at column 59, but "invAB :" (51 blanks, ending at 58).
-constexpr int column = 59;
+inline constexpr int column = 59;
 
 enum : shell::slot {
     A, B,
@@ -21,9 +22,9 @@ enum : shell::slot {
     count
 };
 
-constexpr shell::slot inputs[] = {A, B};
+inline constexpr shell::slot inputs[] = {A, B};
 
-constexpr shell::step steps[] = {
+inline constexpr shell::step steps[] = {
     clear,
     show(right(column, "A :\n"), A),
     show(right(column, "B :\n"), B),
@@ -52,9 +53,7 @@ constexpr shell::step steps[] = {
     show(newline, right(column, "invAB - (invB invA) :"), sub(iAB, iBiA, diff)),
 };
 
-}  // namespace
-
-const shell::identity inverse_product{
+inline constexpr shell::identity inverse_product{
     .statement = "invAB = invB invA",
     .help = {12, "invAB = invB invA", 17, 19},
     .sized = "mA :",
@@ -64,5 +63,9 @@ const shell::identity inverse_product{
     .work = {T, E, P, S, V, G, W},
     .steps = steps,
 };
+
+}  // namespace inverse_product_table
+
+using inverse_product_table::inverse_product;
 
 }  // namespace identities

@@ -1,20 +1,21 @@
+#pragma once
 // transpose(A + B) = transpose(A) + transpose(B)
 
-#include "identities.hpp"
+#include <shell/script.hpp>
 
 namespace identities {
-namespace {
+namespace transpose_sum_table {
 
 using namespace shell::script;
 
 // Every label ends at column 60.
-constexpr int column = 60;
+inline constexpr int column = 60;
 
 enum : shell::slot { A, B, S, TA, TB, TS, R, D, count };
 
-constexpr shell::slot inputs[] = {A, B};
+inline constexpr shell::slot inputs[] = {A, B};
 
-constexpr shell::step steps[] = {
+inline constexpr shell::step steps[] = {
     clear,
     show(right(column, "A :\n"), A),
     show(right(column, "B :\n"), B),
@@ -43,9 +44,7 @@ constexpr shell::step steps[] = {
     show(right(column, "transpose(A + B) - (transpose(A) + transpose(B)) :\n"), sub(TS, R, D)),
 };
 
-}  // namespace
-
-const shell::identity transpose_sum{
+inline constexpr shell::identity transpose_sum{
     .statement = "transpose(A + B) = transpose(A) + transpose(B)",
     .help = {1, "transpose(A + B) = (transpose(A) + transpose(B))", 48, 0},
     .sized = "mA :",
@@ -55,5 +54,9 @@ const shell::identity transpose_sum{
     .work = {},
     .steps = steps,
 };
+
+}  // namespace transpose_sum_table
+
+using transpose_sum_table::transpose_sum;
 
 }  // namespace identities

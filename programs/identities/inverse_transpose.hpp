@@ -1,15 +1,16 @@
+#pragma once
 // Inverse(Transpose(m)) = Transpose(Inverse(m))
 
-#include "identities.hpp"
+#include <shell/script.hpp>
 
 namespace identities {
-namespace {
+namespace inverse_transpose_table {
 
 using namespace shell::script;
 
 // The labels end at column 60, but four whose blanks are their own: the same
 // label carries other blanks on another screen.
-constexpr int column = 60;
+inline constexpr int column = 60;
 
 enum : shell::slot {
     m, mcopy,      // the random matrix and its copy for invm
@@ -22,9 +23,9 @@ enum : shell::slot {
     count
 };
 
-constexpr shell::slot inputs[] = {m};
+inline constexpr shell::slot inputs[] = {m};
 
-constexpr shell::step steps[] = {
+inline constexpr shell::step steps[] = {
     run(copy(m, mcopy)),
     clear,
     show(right(column, "m :\n"), m),
@@ -46,9 +47,7 @@ constexpr shell::step steps[] = {
     show(newline, 11, "inverse(transpose(m)) - transpose(inverse(m)) :", sub(itm, tim, diff)),
 };
 
-}  // namespace
-
-const shell::identity inverse_transpose{
+inline constexpr shell::identity inverse_transpose{
     .statement = "Inverse(Transpose(m)) = Transpose(Inverse(m))",
     .help = {2, "Inverse(Transpose(m)) = Transpose(Inverse(m))", 45, 1},
     .sized = "mA :",
@@ -58,5 +57,9 @@ const shell::identity inverse_transpose{
     .work = {T, E, P, S, V, G, W},
     .steps = steps,
 };
+
+}  // namespace inverse_transpose_table
+
+using inverse_transpose_table::inverse_transpose;
 
 }  // namespace identities

@@ -1,20 +1,21 @@
+#pragma once
 // Am0 = m0A = 0
 
-#include "identities.hpp"
+#include <shell/script.hpp>
 
 namespace identities {
-namespace {
+namespace zero_product_table {
 
 using namespace shell::script;
 
 // The labels end at column 58, but those of the last screen, which end at 57.
-constexpr int column = 58;
+inline constexpr int column = 58;
 
 enum : shell::slot { A, m0, P1, P2, D, count };
 
-constexpr shell::slot inputs[] = {A};
+inline constexpr shell::slot inputs[] = {A};
 
-constexpr shell::step steps[] = {
+inline constexpr shell::step steps[] = {
     clear,
     show(right(column, "A :"), A),
     run(zero(m0)),
@@ -37,9 +38,7 @@ constexpr shell::step steps[] = {
     show(42, "(Am0) - (m0A) :\n", sub(P1, P2, D)),
 };
 
-}  // namespace
-
-const shell::identity zero_product{
+inline constexpr shell::identity zero_product{
     .statement = "Am0 = m0A = 0",
     .help = {12, "Am0 = m0A = 0", 13, 23},
     .sized = "mA, m0      :",
@@ -49,5 +48,9 @@ const shell::identity zero_product{
     .work = {},
     .steps = steps,
 };
+
+}  // namespace zero_product_table
+
+using zero_product_table::zero_product;
 
 }  // namespace identities
