@@ -99,7 +99,7 @@ void perform(const run_state& s, const step& st) {
 
 }  // namespace
 
-void demo(const program& p, int rows, int columns) {
+void demo(const program& p, int rows, int columns, const given& values) {
     const identity& id = *p.demo;
     double arena[capacity];
     ratmat::rmatrix m[max_matrices];
@@ -114,8 +114,12 @@ void demo(const program& p, int rows, int columns) {
     }
 
     run_state s{p, m, {0, 1}};
+    // Every value is drawn, so that a given one changes none of the others.
     if (id.scalar) s.k = drawk(p.k);
-    for (slot input : id.inputs) fillm(p.entries, rows, &m[input]);
+    for (const input& in : id.inputs) fillm(p.entries, rows, &m[in.matrix]);
+    if (values.scalar) s.k = values.k;
+    for (std::size_t i = 0; i < id.inputs.size(); ++i)
+        if (values.matrices[i].present) place(values.matrices[i], &m[id.inputs[i].matrix]);
     for (const step& st : id.steps) perform(s, st);
 }
 

@@ -41,8 +41,10 @@ int run(const program& p, int argc, char** argv) {
     seedrandom(o.seeded ? o.seed : static_cast<std::uint32_t>(std::time(nullptr)));
     showhelp(p);
     do {
-        const dimensions size = choosesize(*p.size, o.operands + 1, argv);
-        demo(p, size.rows, size.columns);
+        // Given matrices bring their size; nothing is drawn for it.
+        const dimensions size =
+            o.values.matrices_given() ? o.values.size() : choosesize(*p.size, o.operands + 1, argv);
+        demo(p, size.rows, size.columns, o.values);
     } while (!stopasked(p));
     return 0;
 }

@@ -21,7 +21,7 @@ enum : shell::slot {
     count
 };
 
-constexpr shell::slot inputs[] = {A, B};
+constexpr shell::input inputs[] = {{A, "A"}, {B, "B"}};
 
 constexpr shell::step steps[] = {
     clear,

@@ -22,7 +22,7 @@ enum : shell::slot {
     count
 };
 
-constexpr shell::slot inputs[] = {m};
+constexpr shell::input inputs[] = {{m, "m"}};
 
 constexpr shell::step steps[] = {
     run(copy(m, mcopy)),

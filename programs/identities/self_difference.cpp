@@ -12,7 +12,7 @@ constexpr int column = 58;
 
 enum : shell::slot { A, D, count };
 
-constexpr shell::slot inputs[] = {A};
+constexpr shell::input inputs[] = {{A, "A"}};
 
 // No pause: the first screen scrolls away at once.
 constexpr shell::step steps[] = {

@@ -12,7 +12,7 @@ constexpr int column = 60;
 
 enum : shell::slot { A, B, S, TA, TB, TS, R, D, count };
 
-constexpr shell::slot inputs[] = {A, B};
+constexpr shell::input inputs[] = {{A, "A"}, {B, "B"}};
 
 constexpr shell::step steps[] = {
     clear,

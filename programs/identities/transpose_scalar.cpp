@@ -12,7 +12,7 @@ constexpr int column = 60;
 
 enum : shell::slot { A, KA, TA, TKA, KTA, D, count };
 
-constexpr shell::slot inputs[] = {A};
+constexpr shell::input inputs[] = {{A, "A"}};
 
 constexpr shell::step steps[] = {
     clear,

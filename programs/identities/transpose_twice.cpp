@@ -12,7 +12,7 @@ constexpr int column = 60;
 
 enum : shell::slot { m, T1, T2, D, count };
 
-constexpr shell::slot inputs[] = {m};
+constexpr shell::input inputs[] = {{m, "m"}};
 
 constexpr shell::step steps[] = {
     clear,

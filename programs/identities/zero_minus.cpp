@@ -12,7 +12,7 @@ constexpr int column = 58;
 
 enum : shell::slot { A, m0, N, count };
 
-constexpr shell::slot inputs[] = {A};
+constexpr shell::input inputs[] = {{A, "A"}};
 
 constexpr shell::step steps[] = {
     clear,

@@ -59,6 +59,24 @@ TEST_P(InformationOptions, PrintAndEndWithoutADemonstration) {
     for (std::string_view part : {"--seed=N", "--help", "--version", "Return passes each pause",
                                   "\"Press 'X' Return to stop\""})
         EXPECT_TRUE(contains(help.out, part)) << part << " missing from\n" << help.out;
+    // The teacher's own values, under the names the screens give them.
+    const bool one = p.identity == Identity::twice || p.identity == Identity::inverse_transpose;
+    const bool two = p.identity == Identity::sum || p.identity == Identity::difference ||
+                     p.identity == Identity::product || p.identity == Identity::inverse_product;
+    EXPECT_TRUE(contains(help.out, one ? "--matrix=m=ROWS" : two ? "--matrix=NAME=ROWS" : "--matrix=A=ROWS"))
+        << help.out;
+    EXPECT_EQ(contains(help.out, "--scalar=K"), p.identity == Identity::scalar) << help.out;
+    std::string words;  // the lines joined: a phrase may wrap anywhere
+    for (char c : help.out)
+        if (c != ' ' && c != '\n') words += c;
+        else if (!words.empty() && words.back() != ' ') words += ' ';
+    EXPECT_TRUE(contains(words, p.fraction_entries ? "a fraction n/d, kept as typed"
+                                                   : "(" + name.substr(0, name.size() - 1) + "q takes fractions)"))
+        << help.out;
+    for (std::size_t at = 0, end; at < help.out.size(); at = end + 1) {
+        end = help.out.find('\n', at);
+        EXPECT_LE(end - at, 79u) << "a line of --help beyond 79 columns: " << help.out.substr(at, end - at);
+    }
     EXPECT_FALSE(contains(help.out, "Press a key to continue")) << "help screen shown";
     EXPECT_FALSE(contains(help.out, "\n\n\n")) << "screen cleared";
     // Anywhere among the arguments, after a size too.
@@ -141,7 +159,10 @@ std::vector<UsageCase> usage_cases() {
         {"abbreviated_help_with_value", {"--hel=1"}, "option '--help' doesn't allow an argument"},
         {"abbreviated_version_with_value", {"--v=x"}, "option '--version' doesn't allow an argument"},
         {"abbreviated_seed_without_value", {"--se"}, "option '--seed' requires an argument"},
-        {"abbreviated_seed_bad_value", {"--s=x", "3"}, "invalid seed 'x' (a whole number from 0 to 4294967295)"},
+        {"abbreviated_seed_bad_value", {"--se=x", "3"}, "invalid seed 'x' (a whole number from 0 to 4294967295)"},
+        // Prefixes that several options share, which are named in table order.
+        {"ambiguous_s", {"--s", "3"}, "option '--s' is ambiguous; possibilities: '--seed' '--scalar'"},
+        {"ambiguous_s_with_value", {"--s=3"}, "option '--s=3' is ambiguous; possibilities: '--seed' '--scalar'"},
         {"seed_then_unknown", {"--seed", "5", "--frob"}, "unrecognized option '--frob'"},
     };
     const std::pair<std::string, std::string> bad_seeds[] = {
@@ -191,7 +212,8 @@ TEST(Abbreviations, RunAsTheOptionWrittenOut) {
         {{"--vers"}, {"--version"}},
         {{"--v"}, {"--version"}},
         {{"--se=3", "4"}, {"--seed=3", "4"}},
-        {{"--s", "3", "4"}, {"--seed", "3", "4"}},
+        {{"--se", "3", "4"}, {"--seed", "3", "4"}},
+        {{"--m", "A=1 2; 3 4", "--matr=B=0 1; 1 0"}, {"--matrix", "A=1 2; 3 4", "--matrix", "B=0 1; 1 0"}},
         {{"4", "--see", "977"}, {"--seed", "977", "4"}},
     };
     const std::string input = returns(program("flpsz"), 2);
