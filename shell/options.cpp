@@ -12,9 +12,10 @@ namespace shell {
 
 namespace {
 
-enum class takes { nothing, value };
+// An optional value is given only as "--name=value", as getopt_long reads one.
+enum class takes { nothing, value, optional };
 
-enum class optionid { help, version, seed, matrix, scalar };
+enum class optionid { help, version, seed, matrix, scalar, handout, count };
 
 // The long options, as getopt_long reads them: a word may name one by any
 // prefix that no other option shares; an exact name always wins.
@@ -30,7 +31,12 @@ constexpr longoption table[] = {
     {"seed", takes::value, optionid::seed},
     {"matrix", takes::value, optionid::matrix},
     {"scalar", takes::value, optionid::scalar},
+    {"handout", takes::optional, optionid::handout},
+    {"count", takes::value, optionid::count},
 };
+
+// The largest --count.
+constexpr int most_demonstrations = 100;
 
 constexpr options usage_error() { return {.what = options::action::usage_error}; }
 
@@ -58,6 +64,20 @@ bool seedvalue(const char* text, std::uint32_t& seed) {
         if (value > UINT32_MAX) return false;
     }
     seed = static_cast<std::uint32_t>(value);
+    return true;
+}
+
+// A count: decimal digits only, 1 to most_demonstrations.
+bool countvalue(const char* text, int& count) {
+    if (*text == '\0') return false;
+    int value = 0;
+    for (const char* s = text; *s != '\0'; ++s) {
+        if (*s < '0' || *s > '9') return false;
+        value = value * 10 + (*s - '0');
+        if (value > most_demonstrations) return false;
+    }
+    if (value == 0) return false;
+    count = value;
     return true;
 }
 
@@ -91,6 +111,7 @@ void usageerror(const program& p, const char* format, ...) {
 
 options parseoptions(const program& p, int argc, char** argv) {
     options o;
+    bool counted = false;
     bool literal = false;  // after "--"
     for (int i = 1; i < argc; ++i) {
         char* word = argv[i];
@@ -133,7 +154,24 @@ options parseoptions(const program& p, int argc, char** argv) {
         case optionid::scalar:
             if (!readscalar(p, value, o.values)) return usage_error();
             break;
+        case optionid::handout:
+            o.handout = true;
+            if (value != nullptr && !formatnamed(value, o.style))
+                return usage_error(p, "option '--handout': invalid format '%s' (text, markdown or latex)", value);
+            break;
+        case optionid::count:
+            if (!countvalue(value, o.count)) {
+                usageerror(p, "option '--count': invalid count '%s' (a whole number from 1 to %d)", value,
+                           most_demonstrations);
+                return usage_error();
+            }
+            counted = true;
+            break;
         }
+    }
+    if (counted && !o.handout) {
+        usageerror(p, "option '--count' works only with --handout");
+        return usage_error();
     }
     if (!checkgiven(p, o.values, o.operands + 1, argv)) return usage_error();
     return o;
@@ -221,6 +259,13 @@ void printusage(const program& p) {
                       whole ? "" : " or a fraction n/d, kept as typed");
         describe("--scalar=K", text);
     }
+    describe("--handout[=FORMAT]",
+             "write the demonstration to standard output as a handout, in FORMAT text (the default), "
+             "markdown or latex (or txt, md, tex): the command that shows it again, then its screens, "
+             "without the help screen, the clears and the pauses; nothing is read");
+    std::snprintf(text, sizeof text, "with --handout: N demonstrations (1 to %d) instead of one",
+                  most_demonstrations);
+    describe("--count=N", text);
     std::printf("  --help        display this help and exit\n"
                 "  --version     output version information and exit\n\n");
     std::printf("Long options may be abbreviated where no other option begins the same way.\n"

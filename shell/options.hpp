@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include <shell/handout.hpp>
 #include <shell/program.hpp>
 #include <shell/values.hpp>
 
@@ -15,6 +16,9 @@ struct options {
     std::uint32_t seed = 0;
     int operands = 0;       // size arguments, moved to argv[1] .. argv[operands]
     given values = {};      // --matrix and --scalar
+    bool handout = false;   // --handout: the demonstrations as a document on standard output
+    format style = format::text;
+    int count = 1;          // --count: demonstrations of a handout
 };
 
 // Reads the options of argv, left to right, up to the first --help or

@@ -14,6 +14,9 @@
 
 namespace e2e {
 
+// The identity as --help, the manual and the handouts write it.
+std::string statement_of(const Program& p);
+
 // Equal bytes, or the place of the first difference with some context.
 ::testing::AssertionResult same_bytes(std::string_view expected, std::string_view actual);
 

@@ -16,23 +16,6 @@ std::vector<std::string> names() {
 
 std::string test_name(const ::testing::TestParamInfo<std::string>& info) { return info.param; }
 
-std::string_view statement(Identity id) {
-    switch (id) {
-    case Identity::twice: return "m = transpose(transpose(m))";
-    case Identity::sum: return "transpose(A + B) = transpose(A) + transpose(B)";
-    case Identity::difference: return "transpose(A - B) = transpose(A) - transpose(B)";
-    case Identity::scalar: return "transpose(kA) = k transpose(A)";
-    case Identity::product: return "transpose(AB) = transpose(B) transpose(A)";
-    case Identity::inverse_transpose: return "Inverse(Transpose(m)) = Transpose(Inverse(m))";
-    case Identity::inverse_product: return "invAB = invB invA";
-    case Identity::zero_sum: return "A + m0 = m0 + A";
-    case Identity::zero_self: return "A - A = 0";
-    case Identity::zero_negation: return "m0 - A = -A";
-    case Identity::zero_product: return "Am0 = m0A = 0";
-    }
-    return "";
-}
-
 bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
 // ---------------------------------------------------------------- --help, --version
@@ -52,11 +35,12 @@ TEST_P(InformationOptions, PrintAndEndWithoutADemonstration) {
     EXPECT_EQ(help.err, "");
     EXPECT_TRUE(help.out.starts_with("Usage: " + name + " [OPTION]... [" + (square ? "N" : "ROWS COLUMNS") + "]\n"))
         << help.out;
-    EXPECT_TRUE(contains(help.out, statement(p.identity))) << help.out;
+    EXPECT_TRUE(contains(help.out, statement_of(p))) << help.out;
     EXPECT_TRUE(contains(help.out, p.fraction_entries ? "fractions" : "whole numbers")) << help.out;
     EXPECT_TRUE(contains(help.out, std::to_string(p.minimum()) + " to " + std::to_string(p.maximum())))
         << help.out;
-    for (std::string_view part : {"--seed=N", "--help", "--version", "Return passes each pause",
+    for (std::string_view part : {"--seed=N", "--handout[=FORMAT]", "--count=N", "--help", "--version",
+                                  "Return passes each pause",
                                   "\"Press 'X' Return to stop\""})
         EXPECT_TRUE(contains(help.out, part)) << part << " missing from\n" << help.out;
     // The teacher's own values, under the names the screens give them.
@@ -163,6 +147,8 @@ std::vector<UsageCase> usage_cases() {
         // Prefixes that several options share, which are named in table order.
         {"ambiguous_s", {"--s", "3"}, "option '--s' is ambiguous; possibilities: '--seed' '--scalar'"},
         {"ambiguous_s_with_value", {"--s=3"}, "option '--s=3' is ambiguous; possibilities: '--seed' '--scalar'"},
+        {"ambiguous_h", {"--h"}, "option '--h' is ambiguous; possibilities: '--help' '--handout'"},
+        {"ambiguous_h_before_help", {"--h", "--help"}, "option '--h' is ambiguous; possibilities: '--help' '--handout'"},
         {"seed_then_unknown", {"--seed", "5", "--frob"}, "unrecognized option '--frob'"},
     };
     const std::pair<std::string, std::string> bad_seeds[] = {
@@ -207,7 +193,7 @@ TEST(Abbreviations, RunAsTheOptionWrittenOut) {
     };
     const Case cases[] = {
         {{"--hel"}, {"--help"}},
-        {{"--h"}, {"--help"}},
+        {{"--he"}, {"--help"}},
         {{"3", "--he"}, {"--help"}},
         {{"--vers"}, {"--version"}},
         {{"--v"}, {"--version"}},
