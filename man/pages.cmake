@@ -52,6 +52,17 @@ function(ratmat_manual_pages out_var)
     else()
       set(operands "n")
     endif()
+    # The options of the teacher's own values, under the names of the inputs.
+    if(pair MATCHES "^(flpt|flprcp)$")
+      set(given ".RB [ \\-\\-matrix\n.BR m= \\fIROWS\\fP ]")
+    elseif(pair MATCHES "^(flps|flpd|flpp|rcppr)$")
+      set(given ".RB [ \\-\\-matrix\n.IR NAME = ROWS ]...")
+    else()
+      set(given ".RB [ \\-\\-matrix\n.BR A= \\fIROWS\\fP ]")
+    endif()
+    if(pair STREQUAL "flpk")
+      string(APPEND given "\n.RB [ \\-\\-scalar\n.IR K ]")
+    endif()
     string(TOUPPER ${program} title)
     set(page ".TH ${title} ${title_rest}
 .SH NAME
@@ -60,6 +71,10 @@ ${program} \\- demonstrate ${ratmat_identity_${pair}} on matrices of ${entries}
 .B ${program}
 .RB [ \\-\\-seed
 .IR N ]
+${given}
+.RB [ \\%\\-\\-handout [= \\fIFORMAT\\fP ]
+.RB [ \\-\\-count
+.IR N ]]
 .RI [ ${operands} ]
 .br
 .B ${program}

@@ -3,10 +3,11 @@
 # without an overfull or underfull box, and the text of the PDF (pdftotext)
 # holds every number of every matrix and of k: random demonstrations, the
 # program's own kind of given values, entries as wide as they may be, and a
-# zero pivot in the inverse programs.
-# usage: latex.sh BIN_DIR PROGRAM...
+# zero pivot in the inverse programs. Then the manual's example of a LaTeX
+# handout, run as it stands.
+# usage: latex.sh BIN_DIR MANUAL PROGRAM...
 set -euo pipefail
-bin=$(cd "$1" && pwd); shift
+bin=$(cd "$1" && pwd) manual=$(cd "$(dirname "$2")" && pwd)/$(basename "$2"); shift 2
 . "$(dirname "$0")/../support/need.sh"
 need pdflatex texlive-latex-base
 need pdftotext poppler-utils
@@ -80,5 +81,20 @@ for program in "$@"; do
     rcppr?) check "$program-pivot" --matrix "A=1 1; 0 1" --matrix "B=-1 1; 1 1" ;;
   esac
 done
+# The manual's example: its commands from EXAMPLES, in bold, the roff
+# escapes undone.
+example=$(sed -n '/^\.SH EXAMPLES/,/^\.SH/s/^\.B "\(.*\)"$/\1/p' "$manual" |
+  sed 's/\\-/-/g; s/\\(dq/"/g' | grep -e '--handout=latex' -e '^pdflatex ' || true)
+if [ "$(wc -l <<<"$example")" != 2 ]; then
+  echo "$manual: no example of a LaTeX handout and its pdflatex in EXAMPLES: '$example'"; failed=1
+else
+  mkdir example
+  if ! (cd example && PATH=$bin:$PATH bash -e -c "$example" </dev/null >log 2>&1); then
+    echo "the manual's example failed:"; echo "$example"; cat example/log; failed=1
+  elif grep -n 'Warning\|Overfull\|Underfull' example/*.log; then
+    echo "the manual's example: the log above"; failed=1
+  fi
+fi
+
 [ "$failed" = 0 ] || exit 1
 echo "$documents LaTeX handouts of $# programs compile cleanly and their PDFs hold their entries"

@@ -57,7 +57,7 @@ done
 # (its lines joined: a phrase may wrap anywhere)
 text=$(MANWIDTH=80 man -P cat rcpprq 2>&1 | tr -s " \n" "  ")
 for want in "RCPPRQ(1)" "rcpprq - demonstrate invAB = invB invA" "--seed" "--help" "--version" \
-            "EXIT STATUS" "141" "value too large for exact arithmetic"; do
+            "--matrix" "--handout" "EXIT STATUS" "141" "value too large for exact arithmetic"; do
   grep -qF -- "$want" <<<"$text" || { echo "man rcpprq lacks '$want'"; echo "$text"; exit 1; }
 done
 echo "manual pages lint clean; $# programs each have their own page and whatis line"
