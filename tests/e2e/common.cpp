@@ -16,6 +16,14 @@ std::string visible(std::string_view s) {
 
 }  // namespace
 
+std::vector<std::string> program_names() {
+    std::vector<std::string> v;
+    for (const auto& p : programs()) v.emplace_back(p.name);
+    return v;
+}
+
+std::string program_name(const ::testing::TestParamInfo<std::string>& info) { return info.param; }
+
 std::string statement_of(const Program& p) {
     switch (p.identity) {
     case Identity::twice: return "m = transpose(transpose(m))";

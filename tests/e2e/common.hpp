@@ -14,6 +14,10 @@
 
 namespace e2e {
 
+// The programs' names, for tests of every program, and their names as test names.
+std::vector<std::string> program_names();
+std::string program_name(const ::testing::TestParamInfo<std::string>& info);
+
 // The identity as --help, the manual and the handouts write it.
 std::string statement_of(const Program& p);
 

@@ -162,14 +162,6 @@ std::string screens_of_console(const Program& p, const std::string& out, int& cl
     return s;
 }
 
-std::vector<std::string> names() {
-    std::vector<std::string> v;
-    for (const auto& p : programs()) v.emplace_back(p.name);
-    return v;
-}
-
-std::string test_name(const ::testing::TestParamInfo<std::string>& info) { return info.param; }
-
 class Handouts : public ::testing::TestWithParam<std::string> {};
 
 // The command at the top, run on the console with a key for every pause,
@@ -381,6 +373,18 @@ void expect_same(const std::vector<Matrix>& expected, const std::vector<Matrix>&
     }
 }
 
+// The text handout of a case and its document in a format, which the
+// format's other name gives alike, ended with the text's status.
+std::pair<Handout, Handout> text_and(const Program& p, const Case& c, std::string_view format,
+                                     std::string_view other_name) {
+    Handout text = handout(p.name, with_handout(c, "text"), c.seed);
+    Handout doc = handout(p.name, with_handout(c, format), c.seed);
+    EXPECT_NE(doc.status, -1) << "no end: the handout read its input, or ran on";
+    EXPECT_EQ(handout(p.name, with_handout(c, other_name), c.seed).out, doc.out);
+    EXPECT_EQ(doc.status, text.status);
+    return {text, doc};
+}
+
 // A heading for the identity, the command in a code block, a section per
 // screen, each labelled matrix a well-formed table of the entries the console
 // shows.
@@ -388,11 +392,7 @@ TEST_P(Handouts, MarkdownHasASectionPerScreenAndATablePerMatrix) {
     const Program& p = program(GetParam());
     for (const Case& c : cases_of(p)) {
         SCOPED_TRACE(describe_case(c));
-        const Handout text = handout(p.name, with_handout(c, "text"), c.seed);
-        const Handout md = handout(p.name, with_handout(c, "markdown"), c.seed);
-        ASSERT_NE(md.status, -1) << "no end: the handout read its input, or ran on";
-        EXPECT_EQ(handout(p.name, with_handout(c, "md"), c.seed).out, md.out);
-        EXPECT_EQ(md.status, text.status);
+        const auto [text, md] = text_and(p, c, "markdown", "md");
         const auto top = lines(text.out);
         const auto doc = lines(md.out);
         ASSERT_GE(doc.size(), 5u);
@@ -420,11 +420,7 @@ TEST_P(Handouts, LatexIsACompleteArticleWithAMatrixPerLabel) {
     const Program& p = program(GetParam());
     for (const Case& c : cases_of(p)) {
         SCOPED_TRACE(describe_case(c));
-        const Handout text = handout(p.name, with_handout(c, "text"), c.seed);
-        const Handout tex = handout(p.name, with_handout(c, "latex"), c.seed);
-        ASSERT_NE(tex.status, -1) << "no end: the handout read its input, or ran on";
-        EXPECT_EQ(handout(p.name, with_handout(c, "tex"), c.seed).out, tex.out);
-        EXPECT_EQ(tex.status, text.status);
+        const auto [text, tex] = text_and(p, c, "latex", "tex");
         const auto doc = lines(tex.out);
         EXPECT_TRUE(tex.out.starts_with("\\documentclass{article}\n\\usepackage{amsmath}\n"));
         EXPECT_TRUE(tex.out.ends_with("\n\\end{document}\n"));
@@ -446,7 +442,7 @@ TEST_P(Handouts, LatexIsACompleteArticleWithAMatrixPerLabel) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, Handouts, ::testing::ValuesIn(names()), test_name);
+INSTANTIATE_TEST_SUITE_P(Programs, Handouts, ::testing::ValuesIn(program_names()), program_name);
 
 // ---------------------------------------------------------------- the end of a handout
 
