@@ -23,7 +23,8 @@ struct options {
 
 // Reads the options of argv, left to right, up to the first --help or
 // --version; a word that is not an option is a size argument, and every word
-// after "--" is one. Prints the message of a usage error on standard error.
+// after "--" is one. Then checks the given values together, with the size
+// arguments. Prints the message of a usage error on standard error.
 options parseoptions(const program& p, int argc, char** argv);
 
 // "NAME: " and the message on standard error, then the line that points to
