@@ -80,6 +80,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (run.consumed != 0) fuzz::fault("%s read its input after --help or --version", what.c_str());
         return 0;
     }
+    // A handout begins with the identity, a Markdown heading or a LaTeX
+    // document, never with the help screen's newline, and reads nothing.
+    const bool latex = run.out.rfind("\\documentclass", 0) == 0;
+    if (options && !full && !run.out.empty() && run.out[0] != '\n') {
+        if (run.consumed != 0) fuzz::fault("%s read %ld characters for a handout", what.c_str(), run.consumed);
+        if (status != 0 && status != 1) fuzz::fault("%s ended a handout with status %d", what.c_str(), status);
+        if (!run.err.empty()) fuzz::fault("%s wrote \"%s\" on standard error", what.c_str(), run.err.c_str());
+        if (latex && !ends_with(run.out, "\n\\end{document}\n"))
+            fuzz::fault("%s left its LaTeX handout without its end", what.c_str());
+        const bool stopped = ends_with(run.out, oracle::pivot_stop) || ends_with(run.out, oracle::too_large_end) ||
+                             run.out.find("\n> ") != std::string::npos || run.out.find("\\begin{quote}") != std::string::npos;
+        if (status == 1 && !stopped)
+            fuzz::fault("%s ended a handout with status 1 without a failure message", what.c_str());
+        return 0;
+    }
     if (status != 0 && status != 1)
         fuzz::fault("%s ended with status %d", what.c_str(), status);
     if (run.consumed < 0 || static_cast<std::size_t>(run.consumed) > input.size())

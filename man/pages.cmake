@@ -39,15 +39,28 @@ if(CMAKE_SCRIPT_MODE_FILE)
   foreach(line IN LISTS lines)
     string(REPLACE "\t" ";" fields "${line}")
     list(LENGTH fields count)
-    if(NOT count EQUAL 4)
-      message(FATAL_ERROR "${FACTS}: not name, statement, entries and size arguments: '${line}'")
+    if(NOT count EQUAL 6)
+      message(FATAL_ERROR "${FACTS}: not name, statement, entries, size arguments, inputs and scalar: '${line}'")
     endif()
     list(GET fields 0 program)
     list(GET fields 1 statement)
     list(GET fields 2 entries)
     list(GET fields 3 operands)
+    list(GET fields 4 inputs)
+    list(GET fields 5 scalar)
     roff(statement "${statement}")
     string(TOLOWER "${operands}" operands)
+    # The options of the teacher's own values, under the names of the inputs.
+    string(REPLACE " " ";" inputs "${inputs}")
+    list(LENGTH inputs input_count)
+    if(input_count EQUAL 1)
+      set(given ".RB [ \\-\\-matrix\n.BR ${inputs}= \\fIROWS\\fP ]")
+    else()
+      set(given ".RB [ \\-\\-matrix\n.IR NAME = ROWS ]...")
+    endif()
+    if(scalar STREQUAL "k")
+      string(APPEND given "\n.RB [ \\-\\-scalar\n.IR K ]")
+    endif()
     string(TOUPPER ${program} title)
     file(WRITE ${DIR}/${program}.1 ".TH ${title} ${title_rest}
 .SH NAME
@@ -56,6 +69,10 @@ ${program} \\- demonstrate the matrix identity ${statement} on matrices of ${ent
 .B ${program}
 .RB [ \\-\\-seed
 .IR N ]
+${given}
+.RB [ \\%\\-\\-handout [= \\fIFORMAT\\fP ]
+.RB [ \\-\\-count
+.IR N ]]
 .RI [ \"${operands}\" ]
 .br
 .B ${program}

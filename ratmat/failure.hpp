@@ -3,8 +3,22 @@
 
 namespace ratmat {
 
+// How a failure path ends, given the failure's message and the line that
+// asks for a key ("\n Press a key to continue", or the zero pivot's own).
+// By default both are printed, one character is read and the process ends
+// with status 1.
+using failurestop = void (*)(const char* message, const char* prompt);
+
+// Puts stop in place of the default ending (nullptr: the default again) and
+// returns the one it replaces. A replacement runs once: the default is back
+// when it runs, and the process ends with status 1 when it returns.
+failurestop setfailurestop(failurestop stop);
+
 // Prints message and "\n Press a key to continue", reads one character and
-// ends the process with status 1.
+// ends the process with status 1, or hands both to the replacing stop.
 [[noreturn]] void fail(const char* message);
+
+// The same with a prompt of its own.
+[[noreturn]] void fail(const char* message, const char* prompt);
 
 }  // namespace ratmat

@@ -30,23 +30,8 @@ struct run_state {
     const program& p;
     ratmat::rmatrix* m;
     ratmat::fraction k;
+    screens& out;
 };
-
-void print(const run_state& s, slot x) {
-    if (s.p.display == ratmat::style::integer)
-        ratmat::printm<ratmat::style::integer>(&s.m[x]);
-    else
-        ratmat::printm<ratmat::style::fraction>(&s.m[x]);
-}
-
-// The k line ends at column 60 while k fits its places: 50 blanks after a
-// whole k, 48 after a denominator of one digit; a wider k moves "k :" on.
-void kline(const run_state& s) {
-    if (s.p.display == ratmat::style::integer)
-        std::printf(" %6.0f%50sk :\n\n", s.k.numerator, "");
-    else
-        std::printf(" %6.0f/%.0f%48sk :\n\n", s.k.numerator, s.k.denominator, "");
-}
 
 void compute(const run_state& s, const operation& op) {
     ratmat::rmatrix* m = s.m;
@@ -86,25 +71,49 @@ void compute(const run_state& s, const operation& op) {
 void perform(const run_state& s, const step& st) {
     switch (st.what) {
     case verb::clear:
-        ratmat::clearscreen();
+        s.out.clear();
         return;
     case verb::pause:
-        pause(s.p);
+        s.out.pause();
         return;
     case verb::kline:
-        kline(s);
+        s.out.kline(s.k);
         return;
     case verb::row:
         break;
     }
-    if (st.label != nullptr) std::printf("%s%*s%s", st.newline ? "\n" : "", st.blanks, "", st.label);
+    if (st.label != nullptr) s.out.label(st);
     compute(s, st.op);
-    if (st.shown != nil) print(s, st.shown);
+    if (st.shown != nil) s.out.show(&s.m[st.shown]);
 }
 
 }  // namespace
 
-void demo(const program& p, int rows, int columns) {
+void consolescreens::clear() { ratmat::clearscreen(); }
+
+void consolescreens::pause() { shell::pause(p_); }
+
+// The k line ends at column 60 while k fits its places: 50 blanks after a
+// whole k, 48 after a denominator of one digit; a wider k moves "k :" on.
+void consolescreens::kline(ratmat::fraction k) {
+    if (p_.display == ratmat::style::integer)
+        std::printf(" %6.0f%50sk :\n\n", k.numerator, "");
+    else
+        std::printf(" %6.0f/%.0f%48sk :\n\n", k.numerator, k.denominator, "");
+}
+
+void consolescreens::label(const step& st) {
+    std::printf("%s%*s%s", st.newline ? "\n" : "", st.blanks, "", st.label);
+}
+
+void consolescreens::show(const ratmat::rmatrix* m) {
+    if (p_.display == ratmat::style::integer)
+        ratmat::printm<ratmat::style::integer>(m);
+    else
+        ratmat::printm<ratmat::style::fraction>(m);
+}
+
+void demo(const program& p, int rows, int columns, const given& values, screens& out) {
     const identity& id = *p.demo;
     double arena[capacity];
     ratmat::rmatrix m[max_matrices];
@@ -114,9 +123,13 @@ void demo(const program& p, int rows, int columns) {
         used += rows * m[i].width;
     }
 
-    run_state s{p, m, {0, 1}};
+    run_state s{p, m, {0, 1}, out};
+    // Every value is drawn, so that a given one changes none of the others.
     if (id.scalar) s.k = drawk(p.k);
-    for (slot input : id.inputs) fillm(p.entries, rows, &m[input]);
+    for (const input& in : id.inputs) fillm(p.entries, rows, &m[in.matrix]);
+    if (values.scalar) s.k = values.k;
+    for (std::size_t i = 0; i < id.inputs.size(); ++i)
+        if (values.matrices[i].present) place(values.matrices[i], &m[id.inputs[i].matrix]);
     for (const step& st : id.steps) perform(s, st);
 }
 

@@ -1,5 +1,6 @@
 #include <shell/options.hpp>
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
@@ -11,9 +12,10 @@ namespace shell {
 
 namespace {
 
-enum class takes { nothing, value };
+// An optional value is given only as "--name=value", as getopt_long reads one.
+enum class takes { nothing, value, optional };
 
-enum class optionid { help, version, seed };
+enum class optionid { help, version, seed, matrix, scalar, handout, count };
 
 // The long options, as getopt_long reads them: a word may name one by any
 // prefix that no other option shares; an exact name always wins.
@@ -27,13 +29,20 @@ constexpr longoption table[] = {
     {"help", takes::nothing, optionid::help},
     {"version", takes::nothing, optionid::version},
     {"seed", takes::value, optionid::seed},
+    {"matrix", takes::value, optionid::matrix},
+    {"scalar", takes::value, optionid::scalar},
+    {"handout", takes::optional, optionid::handout},
+    {"count", takes::value, optionid::count},
 };
 
+// The largest --count.
+constexpr int most_demonstrations = 100;
+
+constexpr options usage_error() { return {.what = options::action::usage_error}; }
+
 options usage_error(const program& p, const char* format, const char* word) {
-    std::fprintf(stderr, "%s: ", p.name);
-    std::fprintf(stderr, format, word);
-    std::fprintf(stderr, "\nTry '%s --help' for more information.\n", p.name);
-    return {.what = options::action::usage_error};
+    usageerror(p, format, word);
+    return usage_error();
 }
 
 // "option '--se' is ambiguous; possibilities: '--seed' '--scalar'"
@@ -42,7 +51,7 @@ options ambiguous(const program& p, const char* word, std::size_t length) {
     for (const longoption& o : table)
         if (std::strncmp(o.name, word + 2, length) == 0) std::fprintf(stderr, " '--%s'", o.name);
     std::fprintf(stderr, "\nTry '%s --help' for more information.\n", p.name);
-    return {.what = options::action::usage_error};
+    return usage_error();
 }
 
 // A seed: decimal digits only, at most 4294967295.
@@ -55,6 +64,20 @@ bool seedvalue(const char* text, std::uint32_t& seed) {
         if (value > UINT32_MAX) return false;
     }
     seed = static_cast<std::uint32_t>(value);
+    return true;
+}
+
+// A count: decimal digits only, 1 to most_demonstrations.
+bool countvalue(const char* text, int& count) {
+    if (*text == '\0') return false;
+    int value = 0;
+    for (const char* s = text; *s != '\0'; ++s) {
+        if (*s < '0' || *s > '9') return false;
+        value = value * 10 + (*s - '0');
+        if (value > most_demonstrations) return false;
+    }
+    if (value == 0) return false;
+    count = value;
     return true;
 }
 
@@ -77,8 +100,18 @@ const longoption* lookup(const char* name, std::size_t length, bool& ambiguous) 
 
 }  // namespace
 
+void usageerror(const program& p, const char* format, ...) {
+    std::fprintf(stderr, "%s: ", p.name);
+    va_list arguments;
+    va_start(arguments, format);
+    std::vfprintf(stderr, format, arguments);
+    va_end(arguments);
+    std::fprintf(stderr, "\nTry '%s --help' for more information.\n", p.name);
+}
+
 options parseoptions(const program& p, int argc, char** argv) {
     options o;
+    bool counted = false;
     bool literal = false;  // after "--"
     for (int i = 1; i < argc; ++i) {
         char* word = argv[i];
@@ -115,19 +148,78 @@ options parseoptions(const program& p, int argc, char** argv) {
                 return usage_error(p, "invalid seed '%s' (a whole number from 0 to 4294967295)", value);
             o.seeded = true;
             break;
+        case optionid::matrix:
+            if (!readmatrix(p, value, o.values)) return usage_error();
+            break;
+        case optionid::scalar:
+            if (!readscalar(p, value, o.values)) return usage_error();
+            break;
+        case optionid::handout:
+            o.handout = true;
+            if (value != nullptr && !formatnamed(value, o.style))
+                return usage_error(p, "option '--handout': invalid format '%s' (text, markdown or latex)", value);
+            break;
+        case optionid::count:
+            if (!countvalue(value, o.count)) {
+                usageerror(p, "option '--count': invalid count '%s' (a whole number from 1 to %d)", value,
+                           most_demonstrations);
+                return usage_error();
+            }
+            counted = true;
+            break;
         }
     }
+    if (counted && !o.handout) {
+        usageerror(p, "option '--count' works only with --handout");
+        return usage_error();
+    }
+    if (!checkgiven(p, o.values, o.operands + 1, argv)) return usage_error();
     return o;
 }
+
+namespace {
+
+// One option of --help: its name from column 2, its text from column 16 (or
+// two blanks after a longer name), wrapped to lines of at most 79 characters.
+void describe(const char* name, const char* text) {
+    constexpr int indent = 16;
+    constexpr int width = 79;
+    int column = std::printf("  %s", name);
+    column += column + 2 > indent ? std::printf("  ") : std::printf("%*s", indent - column, "");
+    bool first = true;
+    for (const char* s = text;;) {
+        while (*s == ' ') ++s;
+        if (*s == '\0') break;
+        // A quoted example is never broken.
+        const char* end = s;
+        bool quoted = false;
+        while (*end != '\0' && (quoted || *end != ' ')) quoted = *end++ == '"' ? !quoted : quoted;
+        const int length = static_cast<int>(end - s);
+        if (!first && column + 1 + length > width) {
+            std::printf("\n%*s", indent, "");
+            column = indent;
+        } else if (!first) {
+            column += std::printf(" ");
+        }
+        column += std::printf("%.*s", length, s);
+        first = false;
+        s = end;
+    }
+    std::printf("\n");
+}
+
+}  // namespace
 
 void printusage(const program& p) {
     const sizerule& rule = *p.size;
     const bool square = rule.dimensions == 1;
+    const bool whole = p.entries.whole_numbers();
+    const auto& inputs = p.demo->inputs;
     std::printf("Usage: %s [OPTION]... [%s]\n", p.name, rule.operands);
     std::printf("Shows the identity\n\n    %s\n\n", p.demo->statement);
     std::printf("on random %s matrices of %s, screen by screen,\n"
                 "every value an exact fraction.\n\n",
-                square ? "N x N" : "ROWS x COLUMNS", p.entries.whole_numbers() ? "whole numbers" : "fractions");
+                square ? "N x N" : "ROWS x COLUMNS", whole ? "whole numbers" : "fractions");
     if (square)
         std::printf("  N             the order of the matrices, %d to %d\n", rule.low, rule.high);
     else
@@ -135,11 +227,49 @@ void printusage(const program& p) {
     std::printf("                (a value out of range is taken as the nearest limit); without\n"
                 "                %s, or with a 0, every demonstration draws its own size\n"
                 "  --seed=N      start the random generator from N (0 to 4294967295) instead\n"
-                "                of the clock, to show the same demonstration again\n"
-                "  --help        display this help and exit\n"
-                "  --version     output version information and exit\n\n",
+                "                of the clock, to show the same demonstration again\n",
                 square ? "it" : "them");
-    std::printf("Long options may be abbreviated where no other option begins the same way.\n\n");
+
+    char other[16];
+    othervariant(p, other, sizeof other);
+    char entries[96];
+    if (whole)
+        std::snprintf(entries, sizeof entries, "each a whole number (%s takes fractions)", other);
+    else
+        std::snprintf(entries, sizeof entries, "each a whole number or a fraction n/d, kept as typed");
+    char name[32];
+    char text[512];
+    if (inputs.size() == 1) {
+        std::snprintf(name, sizeof name, "--matrix=%s=ROWS", inputs[0].name);
+        std::snprintf(text, sizeof text,
+                      "show %s with these entries instead of random ones: rows separated by ';', entries by "
+                      "blanks, %s, as in \"%s=1 2; 3 -4\"; its shape is then the size",
+                      inputs[0].name, entries, inputs[0].name);
+    } else {
+        std::snprintf(name, sizeof name, "--matrix=NAME=ROWS");
+        std::snprintf(text, sizeof text,
+                      "show the matrix NAME, %s or %s, with these entries instead of random ones: rows "
+                      "separated by ';', entries by blanks, %s, as in \"%s=1 2; 3 -4\"; give both, of one "
+                      "shape, which is then the size",
+                      inputs[0].name, inputs[1].name, entries, inputs[0].name);
+    }
+    describe(name, text);
+    if (p.demo->scalar) {
+        std::snprintf(text, sizeof text, "k = K instead of a random k: a whole number%s",
+                      whole ? "" : " or a fraction n/d, kept as typed");
+        describe("--scalar=K", text);
+    }
+    describe("--handout[=FORMAT]",
+             "write the demonstration to standard output as a handout, in FORMAT text (the default), "
+             "markdown or latex (or txt, md, tex): the command that shows it again, then its screens, "
+             "without the help screen, the clears and the pauses; nothing is read");
+    std::snprintf(text, sizeof text, "with --handout: N demonstrations (1 to %d) instead of one",
+                  most_demonstrations);
+    describe("--count=N", text);
+    std::printf("  --help        display this help and exit\n"
+                "  --version     output version information and exit\n\n");
+    std::printf("Long options may be abbreviated where no other option begins the same way.\n"
+                "Given values replace drawn ones; the others are drawn as without them.\n\n");
     std::printf("Keys: Return passes each pause. At \"Press 'X' Return to stop\", X and Return\n"
                 "ends the program; Return alone starts the next demonstration.\n");
 }

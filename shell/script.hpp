@@ -63,6 +63,12 @@ struct invwork {
     slot work = nil;
 };
 
+// A random input matrix and its name, as the screens label it.
+struct input {
+    slot matrix = nil;
+    const char* name = nullptr;
+};
+
 // The title and underline of the help screen.
 struct heading {
     int indent;         // blanks before the title and before the asterisks
@@ -76,7 +82,7 @@ struct identity {
     heading help;
     const char* sized;             // the size line before its range, e.g. "mA :"
     slot matrices;                 // how many matrices the description uses
-    std::span<const slot> inputs;  // random matrices, filled in this order
+    std::span<const input> inputs;  // random matrices, filled in this order
     bool scalar;                   // a random k, drawn before the inputs
     invwork work;
     std::span<const step> steps;

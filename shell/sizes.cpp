@@ -30,21 +30,22 @@ int drawn(const sizerule& rule) {
 
 }  // namespace
 
-dimensions choosesize(const sizerule& rule, int argc, const char* const* argv) {
-    if (argc == rule.dimensions + 1) {
-        int given[2] = {0, 0};
-        bool all = true;
-        for (int i = 0; i < rule.dimensions; ++i) {
-            given[i] = argvalue(argv[i + 1]);
-            all = all && given[i] != 0;
-        }
-        if (all) {
-            const int rows = std::clamp(given[0], rule.low, rule.high);
-            const int columns =
-                rule.dimensions == 2 ? std::clamp(given[1], rule.low, rule.high) : rows;
-            return {rows, columns};
-        }
+bool givensize(const sizerule& rule, int argc, const char* const* argv, dimensions& size) {
+    if (argc != rule.dimensions + 1) return false;
+    int given[2] = {0, 0};
+    for (int i = 0; i < rule.dimensions; ++i) {
+        given[i] = argvalue(argv[i + 1]);
+        if (given[i] == 0) return false;
     }
+    const int rows = std::clamp(given[0], rule.low, rule.high);
+    const int columns = rule.dimensions == 2 ? std::clamp(given[1], rule.low, rule.high) : rows;
+    size = {rows, columns};
+    return true;
+}
+
+dimensions choosesize(const sizerule& rule, int argc, const char* const* argv) {
+    dimensions size{};
+    if (givensize(rule, argc, argv, size)) return size;
     const int rows = drawn(rule);
     const int columns = rule.dimensions == 2 ? drawn(rule) : rows;
     return {rows, columns};

@@ -14,6 +14,9 @@ struct dimensions {
 // other character; none give 0), with values beyond int held at its limits.
 int argvalue(const char* text);
 
+// The size the command line gives by rule, if it gives one.
+bool givensize(const sizerule& rule, int argc, const char* const* argv, dimensions& size);
+
 // The size for one cycle by rule; draws from rndsigned when the command line
 // gives none.
 dimensions choosesize(const sizerule& rule, int argc, const char* const* argv);

@@ -22,7 +22,7 @@ enum : shell::slot {
     count
 };
 
-inline constexpr shell::slot inputs[] = {A, B};
+inline constexpr shell::input inputs[] = {{A, "A"}, {B, "B"}};
 
 inline constexpr shell::step steps[] = {
     clear,

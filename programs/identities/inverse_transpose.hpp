@@ -23,7 +23,7 @@ enum : shell::slot {
     count
 };
 
-inline constexpr shell::slot inputs[] = {m};
+inline constexpr shell::input inputs[] = {{m, "m"}};
 
 inline constexpr shell::step steps[] = {
     run(copy(m, mcopy)),

@@ -13,7 +13,7 @@ inline constexpr int column = 58;
 
 enum : shell::slot { A, D, count };
 
-inline constexpr shell::slot inputs[] = {A};
+inline constexpr shell::input inputs[] = {{A, "A"}};
 
 // No pause: the first screen scrolls away at once.
 inline constexpr shell::step steps[] = {

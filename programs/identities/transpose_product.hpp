@@ -13,7 +13,7 @@ inline constexpr int column = 60;
 
 enum : shell::slot { A, B, P, TA, TB, TP, R, D, count };
 
-inline constexpr shell::slot inputs[] = {A, B};
+inline constexpr shell::input inputs[] = {{A, "A"}, {B, "B"}};
 
 inline constexpr shell::step steps[] = {
     clear,

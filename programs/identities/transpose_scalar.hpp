@@ -13,7 +13,7 @@ inline constexpr int column = 60;
 
 enum : shell::slot { A, KA, TA, TKA, KTA, D, count };
 
-inline constexpr shell::slot inputs[] = {A};
+inline constexpr shell::input inputs[] = {{A, "A"}};
 
 inline constexpr shell::step steps[] = {
     clear,

@@ -13,7 +13,7 @@ inline constexpr int column = 60;
 
 enum : shell::slot { m, T1, T2, D, count };
 
-inline constexpr shell::slot inputs[] = {m};
+inline constexpr shell::input inputs[] = {{m, "m"}};
 
 inline constexpr shell::step steps[] = {
     clear,

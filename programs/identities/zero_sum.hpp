@@ -13,7 +13,7 @@ inline constexpr int column = 58;
 
 enum : shell::slot { A, m0, S1, S2, D, count };
 
-inline constexpr shell::slot inputs[] = {A};
+inline constexpr shell::input inputs[] = {{A, "A"}};
 
 inline constexpr shell::step steps[] = {
     clear,

@@ -16,6 +16,31 @@ std::string visible(std::string_view s) {
 
 }  // namespace
 
+std::vector<std::string> program_names() {
+    std::vector<std::string> v;
+    for (const auto& p : programs()) v.emplace_back(p.name);
+    return v;
+}
+
+std::string program_name(const ::testing::TestParamInfo<std::string>& info) { return info.param; }
+
+std::string statement_of(const Program& p) {
+    switch (p.identity) {
+    case Identity::twice: return "m = transpose(transpose(m))";
+    case Identity::sum: return "transpose(A + B) = transpose(A) + transpose(B)";
+    case Identity::difference: return "transpose(A - B) = transpose(A) - transpose(B)";
+    case Identity::scalar: return "transpose(kA) = k transpose(A)";
+    case Identity::product: return "transpose(AB) = transpose(B) transpose(A)";
+    case Identity::inverse_transpose: return "Inverse(Transpose(m)) = Transpose(Inverse(m))";
+    case Identity::inverse_product: return "invAB = invB invA";
+    case Identity::zero_sum: return "A + m0 = m0 + A";
+    case Identity::zero_self: return "A - A = 0";
+    case Identity::zero_negation: return "m0 - A = -A";
+    case Identity::zero_product: return "Am0 = m0A = 0";
+    }
+    return "";
+}
+
 ::testing::AssertionResult same_bytes(std::string_view expected, std::string_view actual) {
     if (expected == actual) return ::testing::AssertionSuccess();
     std::size_t at = 0;

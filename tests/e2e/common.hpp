@@ -14,6 +14,13 @@
 
 namespace e2e {
 
+// The programs' names, for tests of every program, and their names as test names.
+std::vector<std::string> program_names();
+std::string program_name(const ::testing::TestParamInfo<std::string>& info);
+
+// The identity as --help, the manual and the handouts write it.
+std::string statement_of(const Program& p);
+
 // Equal bytes, or the place of the first difference with some context.
 ::testing::AssertionResult same_bytes(std::string_view expected, std::string_view actual);
 

@@ -3,6 +3,7 @@
 // started as a child, and as the model says.
 
 #include <programs/catalog.hpp>
+#include <ratmat/failure.hpp>
 #include <shell/run.hpp>
 
 #include <unistd.h>
@@ -69,6 +70,29 @@ TEST(InProcess, EveryProgramPrintsWhatItPrintsAsAChild) {
         EXPECT_TRUE(child.matches());
         EXPECT_TRUE(same_bytes(child.actual.out, here.out));
         EXPECT_EQ(here.status, child.actual.status);
+    }
+}
+
+// The handouts too, as the web page makes them: shell::run returns, the
+// library's failure path is its own again, and a second run in the same
+// process starts afresh.
+TEST(InProcess, HandoutsAreThoseOfTheProgramsAsChildren) {
+    for (const shell::program* description : ::programs::all) {
+        const Program& p = program(description->name);
+        SCOPED_TRACE(std::string(p.name));
+        const long seed = seed_where(p.name, {}, returns(p, 2), [](const Expected& e) {
+            return e.status == 0 && e.inputs.size() == 2;
+        });
+        ASSERT_GT(seed, 0);
+        for (const char* format : {"--handout=text", "--handout=markdown", "--handout=latex"}) {
+            const std::vector<std::string> args{format, "--count=2", "--seed=" + std::to_string(seed)};
+            const InProcess here = run_in_process(*description, args, "");
+            EXPECT_EQ(here.status, 0);
+            EXPECT_EQ(ratmat::setfailurestop(nullptr), nullptr) << "the handout's stop left in place";
+            EXPECT_EQ(run_in_process(*description, args, "").out, here.out);
+            const Result child = run(p.name, {format, "--count=2"}, "", seed);
+            EXPECT_TRUE(same_bytes(child.out, here.out));
+        }
     }
 }
 

@@ -16,23 +16,6 @@ std::vector<std::string> names() {
 
 std::string test_name(const ::testing::TestParamInfo<std::string>& info) { return info.param; }
 
-std::string_view statement(Identity id) {
-    switch (id) {
-    case Identity::twice: return "m = transpose(transpose(m))";
-    case Identity::sum: return "transpose(A + B) = transpose(A) + transpose(B)";
-    case Identity::difference: return "transpose(A - B) = transpose(A) - transpose(B)";
-    case Identity::scalar: return "transpose(kA) = k transpose(A)";
-    case Identity::product: return "transpose(AB) = transpose(B) transpose(A)";
-    case Identity::inverse_transpose: return "Inverse(Transpose(m)) = Transpose(Inverse(m))";
-    case Identity::inverse_product: return "invAB = invB invA";
-    case Identity::zero_sum: return "A + m0 = m0 + A";
-    case Identity::zero_self: return "A - A = 0";
-    case Identity::zero_negation: return "m0 - A = -A";
-    case Identity::zero_product: return "Am0 = m0A = 0";
-    }
-    return "";
-}
-
 bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
 // ---------------------------------------------------------------- --help, --version
@@ -52,13 +35,32 @@ TEST_P(InformationOptions, PrintAndEndWithoutADemonstration) {
     EXPECT_EQ(help.err, "");
     EXPECT_TRUE(help.out.starts_with("Usage: " + name + " [OPTION]... [" + (square ? "N" : "ROWS COLUMNS") + "]\n"))
         << help.out;
-    EXPECT_TRUE(contains(help.out, statement(p.identity))) << help.out;
+    EXPECT_TRUE(contains(help.out, statement_of(p))) << help.out;
     EXPECT_TRUE(contains(help.out, p.fraction_entries ? "fractions" : "whole numbers")) << help.out;
     EXPECT_TRUE(contains(help.out, std::to_string(p.minimum()) + " to " + std::to_string(p.maximum())))
         << help.out;
-    for (std::string_view part : {"--seed=N", "--help", "--version", "Return passes each pause",
+    for (std::string_view part : {"--seed=N", "--handout[=FORMAT]", "--count=N", "--help", "--version",
+                                  "Return passes each pause",
                                   "\"Press 'X' Return to stop\""})
         EXPECT_TRUE(contains(help.out, part)) << part << " missing from\n" << help.out;
+    // The teacher's own values, under the names the screens give them.
+    const bool one = p.identity == Identity::twice || p.identity == Identity::inverse_transpose;
+    const bool two = p.identity == Identity::sum || p.identity == Identity::difference ||
+                     p.identity == Identity::product || p.identity == Identity::inverse_product;
+    EXPECT_TRUE(contains(help.out, one ? "--matrix=m=ROWS" : two ? "--matrix=NAME=ROWS" : "--matrix=A=ROWS"))
+        << help.out;
+    EXPECT_EQ(contains(help.out, "--scalar=K"), p.identity == Identity::scalar) << help.out;
+    std::string words;  // the lines joined: a phrase may wrap anywhere
+    for (char c : help.out)
+        if (c != ' ' && c != '\n') words += c;
+        else if (!words.empty() && words.back() != ' ') words += ' ';
+    EXPECT_TRUE(contains(words, p.fraction_entries ? "a fraction n/d, kept as typed"
+                                                   : "(" + name.substr(0, name.size() - 1) + "q takes fractions)"))
+        << help.out;
+    for (std::size_t at = 0, end; at < help.out.size(); at = end + 1) {
+        end = help.out.find('\n', at);
+        EXPECT_LE(end - at, 79u) << "a line of --help beyond 79 columns: " << help.out.substr(at, end - at);
+    }
     EXPECT_FALSE(contains(help.out, "Press a key to continue")) << "help screen shown";
     EXPECT_FALSE(contains(help.out, "\n\n\n")) << "screen cleared";
     // Anywhere among the arguments, after a size too.
@@ -141,7 +143,12 @@ std::vector<UsageCase> usage_cases() {
         {"abbreviated_help_with_value", {"--hel=1"}, "option '--help' doesn't allow an argument"},
         {"abbreviated_version_with_value", {"--v=x"}, "option '--version' doesn't allow an argument"},
         {"abbreviated_seed_without_value", {"--se"}, "option '--seed' requires an argument"},
-        {"abbreviated_seed_bad_value", {"--s=x", "3"}, "invalid seed 'x' (a whole number from 0 to 4294967295)"},
+        {"abbreviated_seed_bad_value", {"--se=x", "3"}, "invalid seed 'x' (a whole number from 0 to 4294967295)"},
+        // Prefixes that several options share, which are named in table order.
+        {"ambiguous_s", {"--s", "3"}, "option '--s' is ambiguous; possibilities: '--seed' '--scalar'"},
+        {"ambiguous_s_with_value", {"--s=3"}, "option '--s=3' is ambiguous; possibilities: '--seed' '--scalar'"},
+        {"ambiguous_h", {"--h"}, "option '--h' is ambiguous; possibilities: '--help' '--handout'"},
+        {"ambiguous_h_before_help", {"--h", "--help"}, "option '--h' is ambiguous; possibilities: '--help' '--handout'"},
         {"seed_then_unknown", {"--seed", "5", "--frob"}, "unrecognized option '--frob'"},
     };
     const std::pair<std::string, std::string> bad_seeds[] = {
@@ -186,12 +193,13 @@ TEST(Abbreviations, RunAsTheOptionWrittenOut) {
     };
     const Case cases[] = {
         {{"--hel"}, {"--help"}},
-        {{"--h"}, {"--help"}},
+        {{"--he"}, {"--help"}},
         {{"3", "--he"}, {"--help"}},
         {{"--vers"}, {"--version"}},
         {{"--v"}, {"--version"}},
         {{"--se=3", "4"}, {"--seed=3", "4"}},
-        {{"--s", "3", "4"}, {"--seed", "3", "4"}},
+        {{"--se", "3", "4"}, {"--seed", "3", "4"}},
+        {{"--m", "A=1 2; 3 4", "--matr=B=0 1; 1 0"}, {"--matrix", "A=1 2; 3 4", "--matrix", "B=0 1; 1 0"}},
         {{"4", "--see", "977"}, {"--seed", "977", "4"}},
     };
     const std::string input = returns(program("flpsz"), 2);

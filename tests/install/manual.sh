@@ -51,7 +51,7 @@ synopsis_operands() {  # synopsis_operands PROGRAM
   sed -n '/^\.SH SYNOPSIS/,/^\.SH/p' "$source_page" | awk -v p="$1" '
     /^\.PP/ { if (seen) exit; next }
     $1 == ".B" && $2 == p { seen = 1 }
-    seen && /^\.RI \[/ { sub(/^\.RI \[ */, ""); sub(/ *\]$/, ""); gsub(/"/, ""); print; exit }'
+    seen && /^\.RI \[/ && !/option/ { sub(/^\.RI \[ */, ""); sub(/ *\]$/, ""); gsub(/"/, ""); print; exit }'
 }
 family=$(sed 's/\\-/-/g' "$source_page")
 for word in ratmat matrix; do
@@ -80,7 +80,7 @@ done
 # (its lines joined: a phrase may wrap anywhere)
 text=$(MANWIDTH=80 man -P cat rcpprq 2>&1 | tr -s " \n" "  ")
 for want in "RCPPRQ(1)" "rcpprq - demonstrate the matrix identity invAB = invB invA" "--seed" "--help" "--version" \
-            "EXIT STATUS" "141" "value too large for exact arithmetic"; do
+            "--matrix" "--handout" "EXIT STATUS" "141" "value too large for exact arithmetic"; do
   grep -qF -- "$want" <<<"$text" || { echo "man rcpprq lacks '$want'"; echo "$text"; exit 1; }
 done
 text=$(MANWIDTH=80 man -P cat ratmat 2>&1 | tr -s " \n" "  ")

@@ -467,7 +467,7 @@ private:
 }  // namespace
 
 Expected simulate(const Program& p, const std::vector<std::string>& args, long seed,
-                  std::string_view input, const HelpLines& lines) {
+                  std::string_view input, const HelpLines& lines, const Given& given) {
     Expected e;
     Run run(p, input, e);
     Draws draws(seed);
@@ -475,8 +475,12 @@ Expected simulate(const Program& p, const std::vector<std::string>& args, long s
     run.getc();
     try {
         for (;;) {
-            Dims dims = choose_size(p, args, draws);
+            Dims dims = given.a ? Dims{given.a->rows, given.a->cols} : choose_size(p, args, draws);
             e.inputs.push_back(draw_inputs(p, dims, draws));
+            Inputs& in = e.inputs.back();
+            if (given.a) in.a = *given.a;
+            if (given.b) in.b = *given.b;
+            if (given.k) in.k = *given.k;
             run.demo(e.inputs.back());
             e.out += stop_prompt;
             int c = run.getc();

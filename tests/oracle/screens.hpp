@@ -35,9 +35,18 @@ struct Expected {
     bool too_large = false;
 };
 
-// Runs the program's shell and demonstrations on the model, given the command
-// line, the seed and the whole of standard input.
+// Values given on the command line in place of drawn ones (--matrix,
+// --scalar): every value is still drawn, and a given one replaces it; given
+// matrices bring their size, and no size is drawn.
+struct Given {
+    std::optional<Mat> a;  // m where the program calls it m
+    std::optional<Mat> b;
+    std::optional<Frac> k;
+};
+
+// Runs the program's shell and demonstrations on the model, given the size
+// arguments, the seed, the whole of standard input and any given values.
 Expected simulate(const Program& p, const std::vector<std::string>& args, long seed,
-                  std::string_view input, const HelpLines& lines);
+                  std::string_view input, const HelpLines& lines, const Given& given = {});
 
 }  // namespace oracle

@@ -1,6 +1,8 @@
 // Runs one named library call that must take the failure path:
-//   ratmat_failure_driver <case>
-// A call that returns is reported on standard error with status 3.
+//   ratmat_failure_driver <case> [replaced]
+// A call that returns is reported on standard error with status 3. With
+// "replaced" the failure path ends in a stop of the driver's, which prints
+// "[message|prompt]" and whether the default ending is back while it runs.
 
 #include <ratmat/ratmat.hpp>
 
@@ -125,12 +127,22 @@ bool run(const char* name) {
     return false;
 }
 
+void replaced(const char* message, const char* prompt) {
+    const bool default_back = ratmat::setfailurestop(nullptr) == nullptr;
+    std::printf("[%s|%s]%s", message, prompt, default_back ? "" : " (still replaced)");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <case>\n", argv[0]);
+    const bool replace = argc == 3 && std::strcmp(argv[2], "replaced") == 0;
+    if (argc != 2 && !replace) {
+        std::fprintf(stderr, "usage: %s <case> [replaced]\n", argv[0]);
         return 2;
+    }
+    if (replace && ratmat::setfailurestop(replaced) != nullptr) {
+        std::fprintf(stderr, "a stop was installed before the driver's\n");
+        return 3;
     }
     run(argv[1]);
     return 3;

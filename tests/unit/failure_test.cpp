@@ -1,7 +1,8 @@
 // The failure paths as the user meets them: the driver runs one failing call
 // with a pipe as its standard input; its output must be exactly the message,
 // it must wait for a key, and one character (or the end of input) must end it
-// with status 1.
+// with status 1. A stop put in place of that ending gets the message and the
+// prompt apart, and the process ends with status 1 without reading.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@ using namespace std::chrono_literals;
 
 const std::string press = "\n Press a key to continue";
 const std::string pivot = oracle::pivot_stop;
+const std::string pivot_prompt = "\n\n Press a key to continue \n";
 const auto too_large = oracle::too_large_stop;
 
 struct failure_case {
@@ -24,10 +26,11 @@ struct failure_case {
 };
 void PrintTo(const failure_case& c, std::ostream* os) { *os << c.name; }
 
-runner::launch driver(const char* name) {
+runner::launch driver(const char* name, bool replaced = false) {
     runner::launch how;
     how.program = RATMAT_FAILURE_DRIVER;
     how.args = {name};
+    if (replaced) how.args.emplace_back("replaced");
     return how;
 }
 
@@ -54,6 +57,18 @@ TEST_P(FailurePath, EndsWithStatusOneAtEndOfInput) {
     d.close_input();
     EXPECT_EQ(d.await_exit(), 1);
     EXPECT_EQ(d.output(), c.output);
+}
+
+// The input stays open and empty: a read would wait until the deadline.
+TEST_P(FailurePath, AReplacedStopGetsMessageAndPromptAndNothingIsRead) {
+    const auto& c = GetParam();
+    const std::string& prompt = c.output.ends_with(pivot_prompt) ? pivot_prompt : press;
+    ASSERT_TRUE(c.output.ends_with(prompt));
+    const std::string message = c.output.substr(0, c.output.size() - prompt.size());
+    runner::session d(driver(c.name, true));
+    ASSERT_TRUE(d.started());
+    EXPECT_EQ(d.await_exit(), 1) << d.output();
+    EXPECT_EQ(d.output(), "[" + message + "|" + prompt + "]");
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -138,6 +138,9 @@ add "help" returns returns "--help"
 add "version" returns returns "--version"
 add "bad seed" returns returns "--seed 4294967296"
 add "unknown option" returns returns "--colour"
+add "text handout" returns returns "--seed 7 --handout --count 2"
+add "markdown handout" returns returns "--seed 8 --handout=markdown ${size_list[1]}"
+add "latex handout" returns returns "--seed 9 --handout=latex --count 3"
 
 # Seeds that reach a zero pivot in the inverse programs: the Linux run must
 # show that failure, so that the comparison covers it.
@@ -149,6 +152,7 @@ case $name in
     rcpprq) pivot="--seed 3 3" ;;
 esac
 [ -n "$pivot" ] && add "zero pivot" returns returns "$pivot"
+[ -n "$pivot" ] && add "zero pivot" returns returns "$pivot --handout=latex --count 20"
 
 # Windows text mode: every LF written as CR LF.
 text_mode() { perl -pe 's/\n/\r\n/g' "$1"; }

@@ -1,0 +1,56 @@
+#pragma once
+// Handouts: the demonstrations of a run written to standard output as a
+// document, without the help screen, the clears and the pauses, reading
+// nothing from standard input.
+//
+//   text      the screens as the console shows them, each clear replaced by
+//             one separator line;
+//   markdown  a heading for the identity, a section per screen, each
+//             labelled matrix a table;
+//   latex     a complete article (amsmath) with the identity as its title,
+//             each screen a subsection, each labelled matrix a pmatrix.
+//
+// Each begins with the identity and the command that shows the same
+// demonstrations on the console.
+
+#include <shell/demo.hpp>
+#include <shell/program.hpp>
+
+namespace shell {
+
+enum class format { text, markdown, latex };
+
+// The format a word names: text or txt, markdown or md, latex or tex.
+bool formatnamed(const char* word, format& f);
+
+class handout final : public screens {
+public:
+    handout(const program& p, format f, int demonstrations);
+
+    // The title and the command that repeats the demonstrations.
+    void begin(const char* command);
+    // Before demonstration d, from 0.
+    void demonstration(int d);
+
+    void clear() override;
+    void pause() override {}
+    void kline(ratmat::fraction k) override;
+    void label(const step& st) override;
+    void show(const ratmat::rmatrix* m) override;
+
+    // The library's failure path, in place of its key and its exit: its
+    // message and the end of the document.
+    void stopped(const char* message, const char* prompt);
+    // The end of the document.
+    void end();
+
+private:
+    const program& p_;
+    format format_;
+    int demonstrations_;
+    int demonstration_ = 0;
+    int screen_ = 0;
+    consolescreens console_;  // the text format writes what the console does
+};
+
+}  // namespace shell
