@@ -11,7 +11,23 @@ import { tmpdir } from 'node:os';
 import { extname, join, normalize } from 'node:path';
 
 const [site, bin, modules] = process.argv.slice(2);
-const puppeteer = createRequire(join(modules, 'x.js'))('puppeteer-core');
+
+function skip(what) {
+  console.log(`SKIP: needs ${what}`);
+  if (process.env.RATMAT_REQUIRE_ALL === '1') {
+    console.log('RATMAT_REQUIRE_ALL=1: a missing tool fails the test');
+    process.exit(1);
+  }
+  process.exit(77);
+}
+
+let puppeteer;
+try {
+  puppeteer = createRequire(join(modules, 'x.js'))('puppeteer-core');
+} catch (e) {
+  if (e.code !== 'MODULE_NOT_FOUND') throw e;
+  skip(`the npm package puppeteer-core (not in ${modules})`);
+}
 const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
 
 const programs = readFileSync(join(bin, '..', 'programs.txt'), 'utf8').split('\n').filter(Boolean);
