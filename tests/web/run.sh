@@ -1,14 +1,20 @@
 #!/usr/bin/env bash
-# Builds the web page and checks it in headless Chromium against the console
-# programs. Skips (status 77) where a tool is missing or npm cannot fetch the
-# page's packages, unless RATMAT_REQUIRE_ALL=1.
-# usage: run.sh SOURCE_DIR NATIVE_BIN_DIR SITE_DIR EMSCRIPTEN_BUILD_DIR
+# Builds the web page and checks it in a headless browser (chromium, or
+# firefox-esr) against the console programs. Skips (status 77) where a tool
+# is missing or npm cannot fetch the page's packages, unless RATMAT_REQUIRE_ALL=1.
+# usage: run.sh SOURCE_DIR NATIVE_BIN_DIR SITE_DIR EMSCRIPTEN_BUILD_DIR [chromium|firefox]
 set -euo pipefail
-source=$1 bin=$2 site=$3 webbuild=$4
+source=$1 bin=$2 site=$3 webbuild=$4 browser=${5:-chromium}
 source "$source/tests/support/need.sh"
 
 need em++ emscripten
-need "${CHROMIUM:-chromium}" chromium
+if [ "$browser" = firefox ]; then
+  need "${FIREFOX:-firefox-esr}" firefox-esr
+  export FIREFOX=$(command -v "${FIREFOX:-firefox-esr}")
+else
+  need "${CHROMIUM:-chromium}" chromium
+  export CHROMIUM=$(command -v "${CHROMIUM:-chromium}")
+fi
 need node nodejs
 need npm npm
 
@@ -37,8 +43,10 @@ if ! env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL make -C "$source" --no-print-direct
   exit 1
 fi
 
-size=$(du -sb --exclude=screenshot.png "$site" | cut -f1)
-echo "web page: $size bytes in $site"
-[ "$size" -le 1572864 ] || { echo "FAIL: the page exceeds 1.5 MB"; exit 1; }
-export CHROMIUM=$(command -v "${CHROMIUM:-chromium}")
-exec node "$source/tests/web/browser.mjs" "$site" "$bin" "$webbuild/web/npm/node_modules"
+# Each form of the page at most 1.5 MB: the folder, and the single file.
+folder=$(du -sb --exclude=ratmat.html "$site" | cut -f1)
+file=$(stat -c %s "$site/ratmat.html")
+echo "web page: the folder $folder bytes, the single file $file bytes"
+[ "$folder" -le 1572864 ] || { echo "FAIL: the folder exceeds 1.5 MB"; exit 1; }
+[ "$file" -le 1572864 ] || { echo "FAIL: ratmat.html exceeds 1.5 MB"; exit 1; }
+exec node "$source/tests/web/browser.mjs" "$site" "$bin" "$webbuild/web/npm/node_modules" "$webbuild/screenshots" "$browser"
