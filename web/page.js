@@ -27,6 +27,10 @@
       return fetch('ratmat.wasm').then(function (r) {
         if (!r.ok) throw new Error('ratmat.wasm: ' + r.status);
         return r.arrayBuffer();
+      }, function (e) {
+        if (location.protocol !== 'file:') throw e;
+        throw new Error('this browser does not let a page opened from a file load ratmat.wasm. ' +
+          'Open ratmat.html instead: the same page in one file.');
       });
     }
     var text = atob(inline.textContent.trim());

@@ -270,7 +270,18 @@ for (const [name, seed] of pivots) {
     `${name} --seed=${seed} 3: Run again after the zero pivot draws another`, `  seed ${again}\n${difference(next.output, want.output)}`);
 }
 
-if (!firefox) await page.setOfflineMode(false);
+// The folder's page opened from disk, where the browser refuses to fetch
+// the module, says to open the single file.
+if (!firefox) {
+  const before = troubles.length;
+  await page.goto(pathToFileURL(join(site, 'index.html')).href + '?program=flpsz&seed=1');
+  const said = await page.waitForFunction(() => document.getElementById('status').textContent.includes('ratmat.html'), { timeout: 20000 })
+    .then(() => statusText(), () => statusText());
+  check(/Open ratmat\.html instead/.test(said), 'index.html from disk names ratmat.html', `  ${said}`);
+  await frames();
+  troubles.length = before;
+  await page.setOfflineMode(false);
+}
 
 // --- the served folder -------------------------------------------------------------
 
