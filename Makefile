@@ -110,7 +110,8 @@ windows-test: build
 windows-package: windows
 	cd $(WINDOWS_BUILD) && cpack -G ZIP
 
-# The web page, with emscripten: static files in $(WEB). Debian's emscripten
+# The web page, with emscripten: static files in $(WEB), and the same page as
+# one file that opens from disk, $(WEB)/ratmat.html. Debian's emscripten
 # finds its JavaScript helpers in /usr/share/nodejs.
 WEB       ?= build-web
 WEB_BUILD ?= build-emscripten
@@ -124,9 +125,14 @@ web:
 web-serve: web
 	python3 -m http.server --bind 127.0.0.1 --directory $(WEB) $(WEB_PORT)
 
-# The page in headless Chromium against the console programs of $(BUILD).
+# The page in headless Chromium and Firefox against the console programs of
+# $(BUILD). A browser that is missing is skipped, and fails when
+# RATMAT_REQUIRE_ALL=1.
 web-test: build
-	tests/web/run.sh $(CURDIR) $(abspath $(BUILD))/bin $(abspath $(WEB)) $(abspath $(WEB_BUILD))
+	@for browser in chromium firefox; do \
+	  tests/web/run.sh $(CURDIR) $(abspath $(BUILD))/bin $(abspath $(WEB)) $(abspath $(WEB_BUILD)) $$browser; \
+	  status=$$?; [ $$status = 0 ] || [ $$status = 77 ] || exit $$status; \
+	done
 
 clean:
 	rm -rf $(BUILD) build-sanitize build-fuzz $(WINDOWS_BUILD) $(WEB) $(WEB_BUILD)

@@ -6,8 +6,8 @@
 
   // The run as scripts see it: everything written to standard output and to
   // standard error so far, what the run is doing ("idle", "running",
-  // "waiting" for a key, "ended"), its exit status once ended, and the
-  // programs as the page lists them.
+  // "waiting" for a key, "ended"), its exit status once ended, the programs
+  // as the page lists them, and the terminal's font size in px.
   var api = window.ratmat = {
     output: '',
     errors: '',
@@ -15,14 +15,31 @@
     status: null,
     programs: [],
     firstScreen: null,  // performance.now() when a program first waited for a key
+    fontSize: null,
   };
 
-  var wasm = fetch('ratmat.wasm')
-    .then(function (r) {
-      if (!r.ok) throw new Error('ratmat.wasm: ' + r.status);
-      return r.arrayBuffer();
-    })
-    .then(function (bytes) { return WebAssembly.compile(bytes); });
+  var stopPrompt = "\n Press 'X' Return to stop\n";
+
+  // The module's bytes: inside the page when it is one file, else beside it.
+  function moduleBytes() {
+    var inline = document.getElementById('ratmat-wasm');
+    if (inline === null) {
+      return fetch('ratmat.wasm').then(function (r) {
+        if (!r.ok) throw new Error('ratmat.wasm: ' + r.status);
+        return r.arrayBuffer();
+      }, function (e) {
+        if (location.protocol !== 'file:') throw e;
+        throw new Error('this browser does not let a page opened from a file load ratmat.wasm. ' +
+          'Open ratmat.html instead: the same page in one file.');
+      });
+    }
+    var text = atob(inline.textContent.trim());
+    inline.remove();
+    var bytes = new Uint8Array(text.length);
+    for (var i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i);
+    return Promise.resolve(bytes);
+  }
+  var wasm = moduleBytes().then(function (bytes) { return WebAssembly.compile(bytes); });
 
   function instance(hooks) {
     hooks.instantiateWasm = function (imports, receive) {
@@ -36,28 +53,208 @@
   }
 
   var $ = function (id) { return document.getElementById(id); };
+
+  // What the run is doing; the Return and X Return buttons work while it runs.
+  function to(state) {
+    api.state = state;
+    $('key-return').disabled = $('key-x').disabled = state !== 'running' && state !== 'waiting';
+  }
   var statusLine = $('status');
 
-  function say(text, extra) {
+  // The status line under the terminal: a sentence or two, and buttons.
+  function say(text) {
     statusLine.textContent = text;
-    if (extra) statusLine.appendChild(extra);
+    for (var i = 1; i < arguments.length; i++) {
+      statusLine.append(' ');
+      statusLine.appendChild(arguments[i]);
+    }
+  }
+
+  function button(text, action) {
+    var b = document.createElement('button');
+    b.type = 'button';
+    b.textContent = text;
+    b.addEventListener('click', action);
+    return b;
   }
 
   function fault(e) {
-    api.state = 'ended';
+    to('ended');
     say('The page failed: ' + (e && e.message ? e.message : e));
     throw e;
   }
 
+  // --- the terminal ------------------------------------------------------------
+
   var term = new Terminal({
     cols: 80,
-    rows: 25,
+    rows: 25,  // the tallest screen of any program, its last line and the cursor's
     convertEol: true,
-    screenReaderMode: true,
     scrollback: 2000,
     fontSize: 15,
   });
   term.open($('terminal'));
+  // Tab and Shift+Tab move the focus, as everywhere else on the page.
+  term.attachCustomKeyEventHandler(function (e) { return e.key !== 'Tab'; });
+
+  // The screen as text for screen readers, at each pause: each line as shown
+  // (a wrapped line joined again), runs of blanks collapsed, blank lines left
+  // out; a line that ends in ':' is a matrix's label, a heading.
+  var screenText = $('screen');
+  function showScreen() {
+    term.write('', function () {
+      var b = term.buffer.active;
+      var lines = [];
+      for (var y = b.baseY; y < b.baseY + term.rows; y++) {
+        var line = b.getLine(y);
+        if (!line) continue;
+        var text = line.translateToString();
+        if (line.isWrapped && lines.length > 0) lines[lines.length - 1] += text;
+        else lines.push(text);
+      }
+      screenText.replaceChildren.apply(screenText, lines
+        .map(function (l) { return l.replace(/\s+/g, ' ').trim(); })
+        .filter(function (l) { return l !== ''; })
+        .map(function (l) {
+          var e = document.createElement(/:$/.test(l) ? 'h2' : 'p');
+          e.textContent = l;
+          return e;
+        }));
+    });
+  }
+
+  // --- the layout --------------------------------------------------------------
+
+  // The font is as large as lets the terminal's 80 columns and its rows fit
+  // the window beside the bar and the keys (in presentation mode, the whole
+  // window), or the size the reader chose, where that is smaller; never
+  // below minFont, where the terminal scrolls sideways instead.
+  var minFont = 7;
+  var bar = $('bar');
+  var stage = $('stage');
+  var under = $('under');
+  var box = $('terminal');
+  var presenting = false;
+  var fitFont = null;  // the largest font that fits
+
+  var store = null;
+  try {
+    store = window.localStorage;
+  } catch (e) { /* no storage: the choice lasts as long as the page */ }
+  var chosenFont = Number(store && store.getItem('ratmat.fontSize')) || null;
+
+  function setFont(size) {
+    if (term.options.fontSize !== size) term.options.fontSize = size;
+  }
+
+  function fit() {
+    var px = function (e) {
+      var style = getComputedStyle(e);
+      var sum = 0;
+      for (var i = 1; i < arguments.length; i++) sum += parseFloat(style[arguments[i]]) || 0;
+      return sum;
+    };
+    var width = stage.clientWidth - px(stage, 'paddingLeft', 'paddingRight') -
+      px(box, 'paddingLeft', 'paddingRight', 'borderLeftWidth', 'borderRightWidth');
+    var height = innerHeight - px(box, 'paddingTop', 'paddingBottom', 'borderTopWidth', 'borderBottomWidth') -
+      (presenting ? 0 : bar.offsetHeight + under.offsetHeight);
+    var t = term.element.querySelector('.xterm-screen');
+    if (t.offsetWidth === 0 || width <= 0 || height <= 0) return;  // not shown
+    var size = term.options.fontSize;
+    var fits = function () { return t.offsetWidth <= width && t.offsetHeight <= height; };
+    // Rows are whole device pixels high, so the size only nears the
+    // proportional one: scale, then step down until it fits, or up while
+    // the next step still fits.
+    size = Math.max(minFont, Math.floor(4 * size * Math.min(width / t.offsetWidth, height / t.offsetHeight)) / 4);
+    setFont(size);
+    while (size > minFont && !fits()) setFont(size = Math.max(minFont, size - 0.25));
+    while (fits()) {
+      setFont(size + 0.25);
+      if (!fits()) break;
+      size += 0.25;
+    }
+    setFont(size);
+    fitFont = size;
+    if (!presenting && chosenFont !== null && chosenFont < size) setFont(size = Math.max(minFont, chosenFont));
+    api.fontSize = size;
+    $('smaller').disabled = size <= minFont;
+    $('larger').disabled = size >= fitFont;
+  }
+
+  var fitting = false;
+  function refit() {
+    if (fitting) return;
+    fitting = true;
+    requestAnimationFrame(function () {
+      fitting = false;
+      fit();
+    });
+  }
+  new ResizeObserver(refit).observe(stage);
+  new ResizeObserver(refit).observe(bar);
+  new ResizeObserver(refit).observe(under);
+  window.addEventListener('resize', refit);
+  // A new scale (another screen, a zoom) rounds the rows anew.
+  (function watchScale() {
+    matchMedia('(resolution: ' + devicePixelRatio + 'dppx)').addEventListener('change', function () {
+      refit();
+      watchScale();
+    }, { once: true });
+  })();
+
+  function chooseFont(size) {
+    chosenFont = size === null ? null : Math.round(2 * size) / 2;
+    try {
+      if (chosenFont === null) store.removeItem('ratmat.fontSize');
+      else store.setItem('ratmat.fontSize', String(chosenFont));
+    } catch (e) { /* kept for this page only */ }
+    fit();
+  }
+  $('smaller').addEventListener('click', function () {
+    chooseFont(Math.max(minFont, api.fontSize / 1.15));
+  });
+  $('larger').addEventListener('click', function () {
+    var size = api.fontSize * 1.15;
+    chooseFont(size >= fitFont ? null : size);
+  });
+
+  // Presentation: the terminal alone, full screen where the browser allows
+  // it; Escape, or leaving full screen, ends it.
+  function present(on, fullScreen) {
+    presenting = on;
+    document.body.classList.toggle('present', on);
+    $('present').setAttribute('aria-pressed', String(on));
+    if (on && fullScreen && document.documentElement.requestFullscreen)
+      document.documentElement.requestFullscreen().catch(function () {});
+    if (!on && document.fullscreenElement) document.exitFullscreen().catch(function () {});
+    if (current !== null) showLink();
+    fit();
+    term.focus();
+  }
+  $('present').addEventListener('click', function () { present(!presenting, true); });
+  document.addEventListener('fullscreenchange', function () {
+    if (document.fullscreenElement === null && presenting) present(false);
+  });
+  window.addEventListener('keydown', function (e) {
+    if (presenting && e.key === 'Escape') {
+      e.preventDefault();
+      e.stopPropagation();
+      present(false);
+    }
+  }, true);
+
+  // The list of the programs folds away while a demonstration runs.
+  var chooser = $('chooser');
+  function unfold(open) {
+    chooser.hidden = !open;
+    $('choose').setAttribute('aria-expanded', String(open));
+  }
+  $('choose').addEventListener('click', function () {
+    unfold(chooser.hidden);
+    if (!chooser.hidden) (chooser.querySelector('input[name=program]:checked') || chooser.querySelector('input')).focus();
+  });
+
+  // --- the keyboard ------------------------------------------------------------
 
   // The terminal's line discipline, as a console's ordinary mode: typed
   // characters echo, Backspace takes back the last one of the line, Return
@@ -113,7 +310,10 @@
       }
     }
     var bytes = new Uint8Array(tty.ready.splice(0, n));
-    if (api.state === 'waiting') api.state = 'running';
+    if (api.state === 'waiting') {
+      to('running');
+      say(running + ' is running.');
+    }
     reader.resolve(bytes);
   }
 
@@ -121,8 +321,10 @@
   $('key-return').addEventListener('click', function () { key('\r'); });
   $('key-x').addEventListener('click', function () { key('X\r'); });
 
+  // --- the programs ------------------------------------------------------------
+
   // The list of the programs, by identity, from the descriptions in the module.
-  var form = $('form');
+  var form = chooser;
   var byName = {};
 
   function listPrograms(m) {
@@ -142,10 +344,12 @@
       byName[p.name] = p;
       var row = rows[p.statement];
       if (!row) {
-        row = rows[p.statement] = table.insertRow();
+        row = rows[p.statement] = table.tBodies[0].insertRow();
         var cell = row.insertCell();
         cell.className = 'identity';
         cell.textContent = p.statement;
+        row.insertCell();
+        row.insertCell();
       }
       var label = document.createElement('label');
       label.title = p.whatis;
@@ -157,8 +361,8 @@
       radio.addEventListener('change', showOperands);
       var name = document.createElement('code');
       name.textContent = p.name;
-      label.append(radio, ' ', name, ' ', p.entries);
-      row.insertCell().appendChild(label);
+      label.append(radio, ' ', name);
+      row.cells[m._ratmat_whole(i) ? 1 : 2].appendChild(label);
     }
   }
 
@@ -171,34 +375,50 @@
       : '(ROWS COLUMNS, ' + p.low + ' to ' + p.high + ' each)';
   }
 
-  // The link that repeats a run: program, size arguments, seed.
-  function link(name, args, seed) {
+  // The demonstration on the screen, and the link that repeats it: program,
+  // size arguments, seed, and presentation mode.
+  var current = null;
+
+  function showLink() {
     var q = new URLSearchParams();
-    q.set('program', name);
-    if (args !== '') q.set('args', args);
-    q.set('seed', seed);
-    return location.pathname + '?' + q.toString();
+    q.set('program', current.name);
+    if (current.args !== '') q.set('args', current.args);
+    q.set('seed', current.seed);
+    if (presenting) q.set('present', '1');
+    try {
+      history.replaceState(null, '', location.pathname + '?' + q.toString());
+    } catch (e) { /* a browser that keeps a file's address as it is */ }
   }
 
   var runs = 0;
+  var running = '';  // the name of the program of the latest run
 
   // Runs the program as its command line would with these words: the size
   // arguments as typed, and --seed with the seed as given (without one, the
-  // clock's seconds, which is how the program seeds itself).
-  function run(name, args, seed) {
+  // clock's seconds, which is how the program seeds itself); or, for `help`,
+  // the program's --help.
+  function run(name, args, seed, help) {
     var p = byName[name];
     if (!p) {
-      api.state = 'idle';
+      to('idle');
       say('There is no program named "' + name + '".');
       return;
     }
-    if (seed === null) seed = String(Math.floor(Date.now() / 1000));
-    history.replaceState(null, '', link(name, args, seed));
-    var words = [name, '--seed=' + seed].concat(args.split(/\s+/).filter(Boolean));
+    var words = [name, '--help'];
+    if (!help) {
+      if (seed === null) seed = String(Math.floor(Date.now() / 1000));
+      current = { name: name, args: args, seed: seed };
+      showLink();
+      words = [name, '--seed=' + seed].concat(args.split(/\s+/).filter(Boolean));
+      $('now').textContent = [name].concat(args.split(/\s+/).filter(Boolean)).join(' ') +
+        ' (seed ' + seed + '): ' + p.statement;
+    }
+    unfold(false);
 
     // Keys typed while the page opens are the first run's type-ahead; a new
     // run starts on a clear terminal with no input pending.
     var id = ++runs;
+    running = name;
     if (id > 1) {
       tty.line = [];
       tty.ready = [];
@@ -207,19 +427,39 @@
     tty.reader = null;
     var decoder = new TextDecoder();
     var errors = new TextDecoder();
+    var errorLine = '';  // standard error goes to the terminal a line at a time
+    var tryHelp = "Try '" + name + " --help' for more information.";
     api.output = '';
     api.errors = '';
     api.status = null;
-    api.state = 'running';
+    to('running');
+    screenText.replaceChildren();
     term.focus();
     say(name + ' is running.');
+
+    // A usage error ends with a hint to type --help; the page's own hint
+    // names its Help button instead.
+    function showErrors(text, all) {
+      errorLine += text;
+      var end;
+      while ((end = errorLine.indexOf('\n')) >= 0 || (all && errorLine !== '')) {
+        var line = end >= 0 ? errorLine.slice(0, end + 1) : errorLine;
+        errorLine = errorLine.slice(line.length);
+        if (line !== tryHelp + '\n') term.write(line);
+      }
+    }
 
     instance({
       ratmatWrite: function (fd, bytes) {
         if (id !== runs) return;
-        if (fd === 1) api.output += decoder.decode(bytes, { stream: true });
-        else api.errors += errors.decode(bytes, { stream: true });
-        term.write(bytes);
+        if (fd === 1) {
+          api.output += decoder.decode(bytes, { stream: true });
+          term.write(bytes);
+        } else {
+          var text = errors.decode(bytes, { stream: true });
+          api.errors += text;
+          showErrors(text, false);
+        }
       },
       ratmatRead: function (room) {
         return new Promise(function (resolve) {
@@ -227,8 +467,10 @@
           tty.reader = { room: room, resolve: resolve };
           deliver();
           if (tty.reader !== null) {
-            api.state = 'waiting';
+            to('waiting');
             if (api.firstScreen === null) api.firstScreen = performance.now();
+            say(api.output.endsWith(stopPrompt) ? 'Waiting for Return, or X Return to stop.' : 'Waiting for Return.');
+            showScreen();
           }
         });
       },
@@ -247,13 +489,28 @@
       throw e;
     }).then(function (status) {
       if (id !== runs) return;
+      showErrors('', true);
       api.status = status;
-      api.state = 'ended';
-      var again = document.createElement('button');
-      again.type = 'button';
-      again.textContent = 'Run again';
-      again.addEventListener('click', function () { form.requestSubmit(); });
-      say(name + ' ended with exit status ' + status + '. ', again);
+      to('ended');
+      showScreen();
+      var again = function () { form.requestSubmit(); };
+      if (help) {
+        say('The help of ' + name + ': its sizes, options and keys.', button('Run', again));
+      } else if (status === 2) {
+        say(name + ' did not start: exit status 2. Help shows the sizes and options it takes.',
+          button('Help', function () { run(name, '', null, true); }));
+      } else if (status === 1 && api.output.includes('The value of pivot is 0.')) {
+        // A fresh draw: the clock's seconds, unless that is this run's seed.
+        var fresh = Math.floor(Date.now() / 1000);
+        if (String(fresh) === seed) fresh = (fresh + 1) % 4294967296;
+        say(name + ' ended with exit status 1. This matrix needs a row exchange, which the method ' +
+          'shown here does not make; Run again draws another.', button('Run again', function () {
+          $('seed').value = '';
+          run(name, args, String(fresh));
+        }));
+      } else {
+        say(name + ' ended with exit status ' + status + '.', button('Run again', again));
+      }
     }).catch(fault);
   }
 
@@ -264,12 +521,27 @@
     else run(chosen(), $('args').value, seed === '' ? null : seed);
   });
 
+  $('help').addEventListener('click', function () {
+    var name = current !== null ? current.name : chosen();
+    if (name === '') {
+      unfold(true);
+      say('Choose a program first.');
+    } else {
+      run(name, '', null, true);
+    }
+  });
+
   // A link with a program runs it as soon as the module is ready.
   var query = new URLSearchParams(location.search);
+  if (query.get('present') === '1') present(true, false);
   if (query.get('program') !== null) {
-    api.state = 'running';
+    unfold(false);
+    to('running');
     term.focus();
+  } else {
+    to('idle');
   }
+  fit();
 
   instance({}).then(function (m) {
     listPrograms(m);
