@@ -31,6 +31,14 @@ const char* ratmat_operands(int i) { return at(i) != nullptr ? at(i)->size->oper
 int ratmat_low(int i) { return at(i) != nullptr ? at(i)->size->low : 0; }
 int ratmat_high(int i) { return at(i) != nullptr ? at(i)->size->high : 0; }
 
+// The input matrices as --matrix names them ("A", "B", "m"), and whether
+// --scalar gives a k.
+int ratmat_inputs(int i) { return at(i) != nullptr ? static_cast<int>(at(i)->demo->inputs.size()) : 0; }
+const char* ratmat_input(int i, int j) {
+    return j >= 0 && j < ratmat_inputs(i) ? at(i)->demo->inputs[static_cast<std::size_t>(j)].name : "";
+}
+int ratmat_scalar(int i) { return at(i) != nullptr && at(i)->demo->scalar ? 1 : 0; }
+
 // shell::run of the program named argv[0]; -1 when there is none of that name.
 int ratmat_run(int argc, char** argv) {
     for (const shell::program* p : programs::all)

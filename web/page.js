@@ -58,6 +58,7 @@
   function to(state) {
     api.state = state;
     $('key-return').disabled = $('key-x').disabled = state !== 'running' && state !== 'waiting';
+    offerHandouts();
   }
   var statusLine = $('status');
 
@@ -338,7 +339,12 @@
         operands: m.UTF8ToString(m._ratmat_operands(i)),
         low: m._ratmat_low(i),
         high: m._ratmat_high(i),
+        inputs: [],  // the input matrices as --matrix names them
+        scalar: m._ratmat_scalar(i) === 1,
+        whole: m._ratmat_whole(i) === 1,
       };
+      for (var j = 0; j < m._ratmat_inputs(i); j++) p.inputs.push(m.UTF8ToString(m._ratmat_input(i, j)));
+      p.inputs.concat(p.scalar ? ['k'] : []).forEach(valueField);
       p.whatis = p.name + ' - ' + p.statement + ', ' + p.entries;
       api.programs.push(p);
       byName[p.name] = p;
@@ -368,22 +374,75 @@
 
   function chosen() { return form.elements.program.value; }
 
+  // The fields of the teacher's own values: one for each input matrix any
+  // program has, by its name, and k; each program shows its own.
+  var fields = {};
+  function valueField(name) {
+    if (fields[name]) return;
+    var label = document.createElement('label');
+    var input = document.createElement('input');
+    input.type = 'text';
+    input.name = 'value-' + name;
+    input.autocomplete = 'off';
+    input.spellcheck = false;
+    input.placeholder = 'random';
+    label.append(name === 'k' ? 'k ' : 'Matrix ' + name + ' ', input);
+    label.hidden = true;
+    $('values').appendChild(label);
+    fields[name] = input;
+  }
+
   function showOperands() {
     var p = byName[chosen()];
     $('operands').textContent = !p ? '' : p.operands === 'N'
       ? '(N, ' + p.low + ' to ' + p.high + ')'
       : '(ROWS COLUMNS, ' + p.low + ' to ' + p.high + ' each)';
+    $('values').hidden = !p;
+    if (!p) return;
+    for (var name in fields) fields[name].parentNode.hidden = true;
+    p.inputs.concat(p.scalar ? ['k'] : []).forEach(function (name) {
+      var label = fields[name].parentNode;
+      label.hidden = false;
+      $('values').appendChild(label);  // in the program's order
+    });
+    var example = document.createElement('code');
+    example.textContent = p.whole ? '1 2; 3 -4' : '1/2 -3; 0 5/4';
+    $('values-syntax').replaceChildren('Rows separated by ";", entries by blanks, ' +
+      (p.whole ? 'whole numbers' : 'whole numbers or fractions n/d') + ', as in ', example,
+      '. Give every matrix, or none to draw them.');
+  }
+
+  // The values the fields give to the chosen program: --scalar K, then each
+  // --matrix NAME=ROWS in the order of its inputs; an empty field gives none.
+  function givenValues() {
+    var p = byName[chosen()];
+    var values = { scalar: null, matrices: [] };
+    if (!p) return values;
+    if (p.scalar && fields.k.value.trim() !== '') values.scalar = fields.k.value;
+    p.inputs.forEach(function (name) {
+      if (fields[name].value.trim() !== '') values.matrices.push(name + '=' + fields[name].value);
+    });
+    return values;
+  }
+
+  // The words of the values on a command line.
+  function valueWords(values) {
+    return (values.scalar !== null ? ['--scalar=' + values.scalar] : [])
+      .concat(values.matrices.map(function (m) { return '--matrix=' + m; }));
   }
 
   // The demonstration on the screen, and the link that repeats it: program,
-  // size arguments, seed, and presentation mode.
+  // size arguments, seed, the given values, and presentation mode.
   var current = null;
+  var helping = false;  // the terminal shows the program's --help
 
   function showLink() {
     var q = new URLSearchParams();
     q.set('program', current.name);
     if (current.args !== '') q.set('args', current.args);
     q.set('seed', current.seed);
+    if (current.values.scalar !== null) q.set('scalar', current.values.scalar);
+    current.values.matrices.forEach(function (m) { q.append('matrix', m); });
     if (presenting) q.set('present', '1');
     try {
       history.replaceState(null, '', location.pathname + '?' + q.toString());
@@ -393,11 +452,39 @@
   var runs = 0;
   var running = '';  // the name of the program of the latest run
 
+  function argWords(args) { return args.split(/\s+/).filter(Boolean); }
+
+  // The words of the demonstration d: the program, --seed, the given values,
+  // and `more` (the options of a handout) before the size arguments, which
+  // may hold "--".
+  function commandWords(d, more) {
+    return [d.name, '--seed=' + d.seed].concat(valueWords(d.values), more || [], argWords(d.args));
+  }
+
+  // A fresh instance of the module runs the program with these words; the
+  // promise holds its exit status.
+  function start(words, hooks) {
+    return instance(hooks).then(function (m) {
+      var argv = m._malloc(4 * words.length);
+      words.forEach(function (w, i) {
+        var size = m.lengthBytesUTF8(w) + 1;
+        var s = m._malloc(size);
+        m.stringToUTF8(w, s, size);
+        m.HEAPU32[(argv >> 2) + i] = s;
+      });
+      return m.ccall('ratmat_run', 'number', ['number', 'number'], [words.length, argv], { async: true });
+    }).catch(function (e) {
+      // exit(): the failure path ends the program with its status.
+      if (e && e.name === 'ExitStatus') return e.status;
+      throw e;
+    });
+  }
+
   // Runs the program as its command line would with these words: the size
-  // arguments as typed, and --seed with the seed as given (without one, the
-  // clock's seconds, which is how the program seeds itself); or, for `help`,
-  // the program's --help.
-  function run(name, args, seed, help) {
+  // arguments as typed, --seed with the seed as given (without one, the
+  // clock's seconds, which is how the program seeds itself) and the given
+  // values; or, for `help`, the program's --help.
+  function run(name, args, seed, help, values) {
     var p = byName[name];
     if (!p) {
       to('idle');
@@ -405,13 +492,17 @@
       return;
     }
     var words = [name, '--help'];
+    helping = help;
     if (!help) {
       if (seed === null) seed = String(Math.floor(Date.now() / 1000));
-      current = { name: name, args: args, seed: seed };
+      current = { name: name, args: args, seed: seed, values: values || { scalar: null, matrices: [] } };
       showLink();
-      words = [name, '--seed=' + seed].concat(args.split(/\s+/).filter(Boolean));
-      $('now').textContent = [name].concat(args.split(/\s+/).filter(Boolean)).join(' ') +
+      words = commandWords(current);
+      var shown = [name].concat(current.values.scalar !== null ? ['--scalar', current.values.scalar] : [],
+        current.values.matrices.map(function (m) { return '--matrix "' + m + '"'; }), argWords(args)).join(' ') +
         ' (seed ' + seed + '): ' + p.statement;
+      $('now').textContent = shown;
+      $('now').title = shown;
     }
     unfold(false);
 
@@ -449,7 +540,7 @@
       }
     }
 
-    instance({
+    start(words, {
       ratmatWrite: function (fd, bytes) {
         if (id !== runs) return;
         if (fd === 1) {
@@ -474,19 +565,6 @@
           }
         });
       },
-    }).then(function (m) {
-      var argv = m._malloc(4 * words.length);
-      words.forEach(function (w, i) {
-        var size = m.lengthBytesUTF8(w) + 1;
-        var s = m._malloc(size);
-        m.stringToUTF8(w, s, size);
-        m.HEAPU32[(argv >> 2) + i] = s;
-      });
-      return m.ccall('ratmat_run', 'number', ['number', 'number'], [words.length, argv], { async: true });
-    }).catch(function (e) {
-      // exit(): the failure path ends the program with its status.
-      if (e && e.name === 'ExitStatus') return e.status;
-      throw e;
     }).then(function (status) {
       if (id !== runs) return;
       showErrors('', true);
@@ -499,14 +577,23 @@
       } else if (status === 2) {
         say(name + ' did not start: exit status 2. Help shows the sizes and options it takes.',
           button('Help', function () { run(name, '', null, true); }));
+      } else if (status === 1 && api.output.includes('The value of pivot is 0.') && current.values.matrices.length > 0) {
+        // Given matrices stop there every time: other values, not another run.
+        say(name + ' ended with exit status 1. This matrix needs a row exchange, which the method ' +
+          'shown here does not make; with the matrices given every run stops here, so change them to see more.',
+          button('Change the values', function () {
+            unfold(true);
+            fields[byName[name].inputs[0]].focus();
+          }));
       } else if (status === 1 && api.output.includes('The value of pivot is 0.')) {
         // A fresh draw: the clock's seconds, unless that is this run's seed.
         var fresh = Math.floor(Date.now() / 1000);
         if (String(fresh) === seed) fresh = (fresh + 1) % 4294967296;
+        var values = current.values;
         say(name + ' ended with exit status 1. This matrix needs a row exchange, which the method ' +
           'shown here does not make; Run again draws another.', button('Run again', function () {
           $('seed').value = '';
-          run(name, args, String(fresh));
+          run(name, args, String(fresh), false, values);
         }));
       } else {
         say(name + ' ended with exit status ' + status + '.', button('Run again', again));
@@ -514,11 +601,93 @@
     }).catch(fault);
   }
 
+  // --- handouts ----------------------------------------------------------------
+
+  // The demonstration on the screen as a handout: the same words with
+  // --handout=FORMAT and --count, the demonstrations of the run so far (the
+  // last is the one on the screen), in a fresh instance that reads nothing.
+  var extensions = { text: 'txt', markdown: 'md', latex: 'tex' };
+  var types = { text: 'text/plain', markdown: 'text/markdown', latex: 'text/x-tex' };
+
+  // A demonstration is on the screen from the start of a run that is not
+  // Help until it ends, and after it ends unless it did not start.
+  function handoutReady() {
+    return current !== null && !helping && (api.state === 'running' || api.state === 'waiting' ||
+      (api.state === 'ended' && api.status !== 2));
+  }
+
+  function offerHandouts() {
+    var ready = handoutReady();
+    Object.keys(extensions).forEach(function (format) {
+      var a = $('handout-' + format);
+      if (ready) a.setAttribute('href', '#');
+      else a.removeAttribute('href');
+      a.setAttribute('aria-disabled', String(!ready));
+    });
+  }
+
+  // Demonstrations begun: one per stop prompt, and one more once the next
+  // has written anything; every one of them the same where nothing is drawn.
+  function demonstrations() {
+    var d = current.values;
+    var p = byName[current.name];
+    if (d.matrices.length > 0 && (!p.scalar || d.scalar !== null)) return 1;
+    var parts = api.output.split(stopPrompt);
+    var n = parts.length - 1 + (parts[parts.length - 1] !== '' ? 1 : 0);
+    return Math.max(1, Math.min(100, n));
+  }
+
+  // The handout's bytes, its exit status and its standard error.
+  function handout(format) {
+    var words = commandWords(current, ['--handout=' + format, '--count=' + demonstrations()]);
+    var chunks = [];
+    var errors = '';
+    var decoder = new TextDecoder();
+    return start(words, {
+      ratmatWrite: function (fd, bytes) {
+        if (fd === 1) chunks.push(bytes);
+        else errors += decoder.decode(bytes, { stream: true });
+      },
+      ratmatRead: function () { return Promise.resolve(new Uint8Array(0)); },  // the end of input
+    }).then(function (status) {
+      return { words: words, status: status, errors: errors, bytes: new Blob(chunks, { type: types[format] + ';charset=utf-8' }) };
+    });
+  }
+
+  var saved = {};  // the last download's address, by format
+  Object.keys(extensions).forEach(function (format) {
+    $('handout-' + format).addEventListener('click', function (e) {
+      e.preventDefault();
+      if (!handoutReady()) return;
+      // After a click the keys go to the program again, as after its buttons.
+      if (e.detail > 0) term.focus();
+      var name = current.name + '-seed' + current.seed + '.' + extensions[format];
+      handout(format).then(function (h) {
+        if ((h.status !== 0 && h.status !== 1) || h.bytes.size === 0) {
+          say('The handout could not be made: ' + h.words.join(' ') + ' ended with exit status ' + h.status +
+            (h.errors !== '' ? ': ' + h.errors.trim() : '.'));
+          return;
+        }
+        if (saved[format]) URL.revokeObjectURL(saved[format]);
+        saved[format] = URL.createObjectURL(h.bytes);
+        var a = document.createElement('a');
+        a.href = saved[format];
+        a.download = name;
+        a.hidden = true;
+        document.body.appendChild(a);
+        a.click();
+        a.remove();
+      }).catch(function (e) {
+        say('The handout could not be made: ' + (e && e.message ? e.message : e));
+      });
+    });
+  });
+
   form.addEventListener('submit', function (e) {
     e.preventDefault();
     var seed = $('seed').value;
     if (chosen() === '') say('Choose a program first.');
-    else run(chosen(), $('args').value, seed === '' ? null : seed);
+    else run(chosen(), $('args').value, seed === '' ? null : seed, false, givenValues());
   });
 
   $('help').addEventListener('click', function () {
@@ -553,10 +722,21 @@
     }
     var args = q.get('args') || '';
     var seed = q.get('seed');
+    // The values as the link gives them, each to its field where the program
+    // has one; the program itself judges them all.
+    var values = { scalar: q.get('scalar'), matrices: q.getAll('matrix') };
+    for (var f in fields) fields[f].value = '';
+    if (values.scalar !== null && fields.k) fields.k.value = values.scalar;
+    values.matrices.forEach(function (m) {
+      var at = m.indexOf('=');
+      var matrix = at >= 0 ? m.slice(0, at).trim() : '';
+      var field = matrix !== 'k' ? fields[matrix] : null;
+      if (field) field.value = m.slice(at + 1);
+    });
     if (byName[name]) form.elements.program.value = name;
     $('args').value = args;
     $('seed').value = seed === null ? '' : seed;
     showOperands();
-    run(name, args, seed);
+    run(name, args, seed, false, values);
   }).catch(fault);
 })();

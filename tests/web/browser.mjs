@@ -1,13 +1,14 @@
 // The web page in a headless browser, driven by real key presses: every
 // program's output must equal the console program's for the same --seed,
 // arguments and keys, byte for byte, in the single file opened from disk and
-// in the served folder; the layout at the sizes of a phone, a laptop and a
-// projector; presentation mode, the font control, the keyboard and the
-// screen as text.
+// in the served folder; the teacher's own values in the fields and in the
+// link; the handouts the page downloads, byte for byte those of the console
+// programs; the layout at the sizes of a phone, a laptop and a projector;
+// presentation mode, the font control, the keyboard and the screen as text.
 //
 // usage: node browser.mjs SITE_DIR NATIVE_BIN_DIR NODE_MODULES_DIR SHOTS_DIR [chromium|firefox]
 import { spawnSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
@@ -137,15 +138,24 @@ const single = pathToFileURL(join(site, 'ratmat.html')).href;
 // --- the browser ---------------------------------------------------------------
 
 const profile = mkdtempSync(join(tmpdir(), `ratmat-${which}-`));
+const downloads = join(profile, 'downloads');
+mkdirSync(downloads);
 const browser = firefox
   ? await puppeteer.launch({ browser: 'firefox', executablePath: process.env.FIREFOX || '/usr/bin/firefox-esr', headless: true,
-    userDataDir: profile, defaultViewport: { width: 900, height: 1180 } })
+    userDataDir: join(profile, 'user'), defaultViewport: { width: 900, height: 1180 },
+    // Downloads go to the folder without asking.
+    extraPrefsFirefox: {
+      'browser.download.dir': downloads, 'browser.download.folderList': 2, 'browser.download.useDownloadDir': true,
+      'browser.download.always_ask_before_handling_new_types': false, 'browser.download.start_downloads_in_tmp_dir': false,
+      'browser.download.alwaysOpenPanel': false, 'browser.helperApps.neverAsk.saveToDisk': 'text/plain,text/markdown,text/x-tex',
+    } })
   : await puppeteer.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true, defaultViewport: { width: 900, height: 1180 },
     args: ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update',
-      '--disable-sync', `--user-data-dir=${profile}`, ...(process.getuid?.() === 0 ? ['--no-sandbox'] : [])],
+      '--disable-sync', `--user-data-dir=${join(profile, 'user')}`, ...(process.getuid?.() === 0 ? ['--no-sandbox'] : [])],
   });
 const page = await browser.newPage();
+if (!firefox) await (await page.createCDPSession()).send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
 
 // Nothing but the page itself is ever loaded: the folder's files from the
 // server, and from the single file nothing else at all.
@@ -179,10 +189,18 @@ async function press(keys) {
   }
 }
 
-function link(name, args, seed, base = single) {
+// The teacher's own values, as the fields hold them, by name (k the scalar).
+// On a command line: --scalar, then --matrix NAME=ROWS in the inputs' order.
+function valueWords(values = {}) {
+  const { k, ...matrices } = values;
+  return [...(k !== undefined ? [`--scalar=${k}`] : []), ...Object.entries(matrices).map(([n, rows]) => `--matrix=${n}=${rows}`)];
+}
+
+function link(name, args, seed, base = single, values = {}) {
   const q = new URLSearchParams({ program: name });
   if (args.length > 0) q.set('args', args.join(' '));
   if (seed !== null) q.set('seed', seed);
+  for (const w of valueWords(values)) q.append(w.slice(2, w.indexOf('=')), w.slice(w.indexOf('=') + 1));
   return `${base}?${q}`;
 }
 
@@ -260,6 +278,7 @@ for (const [name, seed] of pivots) {
   const said = await statusText();
   check(/needs a row exchange, which the method shown here does not make; Run again draws another\./.test(said),
     `${name} --seed=${seed} 3: the zero pivot is explained`, `  ${said}`);
+  await handouts(`${name} --seed=${seed} 3, stopped at the zero pivot`, name, seed, ['3'], {}, got.output.split(stopPrompt).length);
   await page.click('#status button');
   await settled();
   const again = new URL(page.url()).searchParams.get('seed');
@@ -268,6 +287,172 @@ for (const [name, seed] of pivots) {
   const want = native(name, again, ['3'], keys);
   check(again !== String(seed) && next.output !== got.output && next.output === want.output && next.status === want.status,
     `${name} --seed=${seed} 3: Run again after the zero pivot draws another`, `  seed ${again}\n${difference(next.output, want.output)}`);
+}
+
+// --- the teacher's own values and the handouts -----------------------------------------
+
+// Opens the page without a demonstration: the list of the programs.
+async function openList(base = single) {
+  await page.goto(base);
+  await page.waitForFunction(() => window.ratmat.programs.length > 0, { timeout: 20000 });
+}
+
+// Fills the form as a teacher does: the program, the size, the seed and the
+// fields of its own values (typed; the others left empty), then Run.
+async function fillAndRun(name, { args = [], seed = '', values = {} } = {}) {
+  if (await page.$eval('#chooser', (e) => e.hidden)) await page.click('#choose');
+  await page.click(`input[value=${name}]`);
+  const shown = await page.$$eval('#values label:not([hidden]) input', (es) => es.map((e) => e.name.slice('value-'.length)));
+  const { k, ...matrices } = values;
+  const want = [...Object.keys(matrices), ...(k !== undefined ? ['k'] : [])];
+  for (const n of shown) {
+    await page.$eval(`input[name="value-${n}"]`, (e) => { e.value = ''; });
+    if (values[n] !== undefined) await page.type(`input[name="value-${n}"]`, values[n]);
+  }
+  check(want.every((n) => shown.includes(n)), `${name}: fields for ${want.join(', ')}`, `  shown: ${shown}`);
+  for (const [id, text] of [['args', args.join(' ')], ['seed', String(seed)]]) {
+    await page.$eval(`#${id}`, (e) => { e.value = ''; });
+    if (text !== '') await page.type(`#${id}`, text);
+  }
+  await page.click('#run');
+  await page.focus('.xterm-helper-textarea');
+  await settled();
+}
+
+const offered = () => page.$$eval('#handout a', (as) => as.map((a) => a.hasAttribute('href') && a.getAttribute('aria-disabled') === 'false'));
+
+// Clicks a Handout link and returns the bytes of the file it downloads.
+async function download(format, file) {
+  const path = join(downloads, file);
+  rmSync(path, { force: true });
+  await page.click(`#handout-${format}`);
+  let size = -1;
+  for (let i = 0; i < 100; i++) {
+    await new Promise((r) => setTimeout(r, 50));
+    const busy = readdirSync(downloads).some((f) => /\.(part|crdownload)$/.test(f));
+    if (!busy && existsSync(path)) {
+      if (statSync(path).size === size && size > 0) break;
+      size = statSync(path).size;
+    }
+  }
+  const bytes = existsSync(path) ? readFileSync(path, 'latin1') : null;
+  rmSync(path, { force: true });
+  return bytes;
+}
+
+// Each Handout link downloads what the console program writes with
+// --handout=FORMAT and --count, the demonstrations of the run so far.
+async function handouts(what, name, seed, args, values, count, formats = ['text', 'markdown', 'latex']) {
+  for (const format of formats) {
+    const words = [`--seed=${seed}`, ...valueWords(values), `--handout=${format}`, `--count=${count}`, ...args];
+    const want = console_(name, words, []);
+    const ext = { text: 'txt', markdown: 'md', latex: 'tex' }[format];
+    const got = await download(format, `${name}-seed${seed}.${ext}`);
+    check(got !== null && got === want.output && want.output !== '', `${what}: the ${format} handout, as ${name} ${words.join(' ')}`,
+      got === null ? '  nothing downloaded' : difference(got, want.output));
+  }
+}
+
+// Runs in the form with the teacher's values: the terminal shows what the
+// console program shows with --matrix and --scalar and the same keys; the
+// link carries the values, and opening it runs the same; the handouts.
+for (const [name, seed, args, values, count] of [
+  ['rcpprz', 7, [], { A: '2 1; 1 1', B: '1 2; 3 4' }, 1],
+  ['flpkq', 5, [], { k: '4/6', A: '1/2 -3; 0 5/4' }, 1],
+  ['flpkz', 9, ['3'], { k: '-3' }, 2],
+  ['nulaq', 12, [], { A: '1/2 3 -4/6; 0 1 2' }, 1],
+  ['flptz', 3, ['3'], { m: '1 2 3; 4 5 6; 7 8 10' }, 1],
+  ['flpsq', 21, [], { A: ' 1  -2/3 ;4 5', B: '0 0; 0 0' }, 1],
+]) {
+  const what = `${name} ${valueWords(values).join(' ')}`;
+  await openList();
+  check((await offered()).every((o) => !o), 'no handout before a demonstration');
+  await fillAndRun(name, { args, seed, values });
+  check((await offered()).every(Boolean), `${what}: the handouts are offered during the run`);
+  const keys = await drive();
+  const got = await state();
+  const want = console_(name, [`--seed=${seed}`, ...valueWords(values), ...args], keys);
+  check(got.status === 0 && want.status === 0 && got.output === want.output && got.errors === want.errors,
+    `${what}: the fields run as the command line`, `  status ${got.status} (${want.status})\n${difference(got.output, want.output)}`);
+  const url = link(name, args, seed, single, values);
+  check(page.url() === url, `${what}: the link carries the values`, `  ${page.url()}\n  ${url}`);
+  await handouts(what, name, seed, args, values, count);
+
+  await open(url);
+  const fieldsShown = await page.$$eval('#values label:not([hidden]) input', (es) => Object.fromEntries(es.map((e) => [e.name.slice('value-'.length), e.value])));
+  const again = await drive();
+  check(JSON.stringify(again) === JSON.stringify(keys) && (await state()).output === got.output && page.url() === url,
+    `${what}: the link runs the same`, difference((await state()).output, got.output));
+  check(Object.entries(values).every(([n, v]) => fieldsShown[n] === v), `${what}: the link fills the fields`, `  ${JSON.stringify(fieldsShown)}`);
+}
+
+// A handout during the run: the demonstrations begun so far, the one on the
+// screen the last.
+{
+  const [name, seed, args] = ['nulmq', 40, []];
+  await open(link(name, args, seed));
+  const keys = [];
+  for (let s = await state(); !s.output.endsWith(stopPrompt); s = await state()) {
+    keys.push('Enter');
+    await press(['Enter']);
+    await settled();
+  }
+  await handouts(`${name} at its first stop prompt`, name, seed, args, {}, 1, ['text']);
+  await press(['Enter']);
+  await settled();
+  await handouts(`${name} in its second demonstration`, name, seed, args, {}, 2, ['markdown']);
+}
+
+// Bad values: the program's own usage message in the terminal, exit status
+// 2 and nothing run, as on the command line; the link still says what was
+// asked, and there is no handout.
+for (const [name, values, args] of [
+  ['flpsz', { A: '1/2 3; 1 1', B: '1 2; 3 4' }, []],
+  ['rcpprz', { A: '2 1; 1 1' }, []],
+  ['flpsq', { A: '1 2; 3 4', B: '1 2 3; 4 5 6' }, []],
+  ['flpkq', { k: '1/0' }, []],
+  ['nulmz', { A: '1 2; 3' }, []],
+  ['flptz', { m: '9007199254740992 1; 1 1' }, []],
+  ['nulaz', { A: '1 2 x' }, []],
+  ['flpdz', { A: '1 2; 3 4', B: '5 6; 7 8' }, ['3']],
+]) {
+  const what = `${name} ${valueWords(values).join(' ')} ${args.join(' ')}`;
+  await openList();
+  await fillAndRun(name, { args, seed: 4, values });
+  await ended();
+  const got = await state();
+  const want = console_(name, ['--seed=4', ...valueWords(values), ...args], []);
+  check(want.status === 2 && got.status === 2 && got.output === '' && want.output === '' && got.errors === want.errors,
+    `${what}: the usage error of the command line, and nothing runs`, `  status ${got.status}\n${difference(got.errors, want.errors)}`);
+  const line = want.errors.split('\n')[0];
+  const shown = await page.waitForFunction((l) => document.querySelector('.xterm-rows').textContent.replace(/\u00a0/g, ' ').includes(l),
+    { timeout: 5000 }, line).then(() => true, () => false);
+  check(shown && /did not start: exit status 2/.test(await statusText()), `${what}: the message is shown`, `  ${line}`);
+  check(page.url() === link(name, args, 4, single, values), `${what}: the link carries the values`, `  ${page.url()}`);
+  check((await offered()).every((o) => !o), `${what}: no handout`);
+}
+
+// A zero pivot in a given matrix: status 1 after the whole screen, and the
+// status line does not offer another draw, which would stop the same way;
+// the handouts hold the demonstration up to the stop, with status 1 too.
+{
+  const [name, seed, values] = ['flprcpz', 2, { m: '0 1; 1 0' }];
+  await openList();
+  await fillAndRun(name, { seed, values });
+  const keys = await drive({ stops: [] });
+  const got = await state();
+  const want = console_(name, [`--seed=${seed}`, ...valueWords(values)], keys);
+  check(got.status === 1 && got.output === want.output && want.status === 1, `${name} ${valueWords(values)}: the zero pivot`,
+    difference(got.output, want.output));
+  const said = await statusText();
+  check(/needs a row exchange/.test(said) && !/Run again/.test(said), `${name} ${valueWords(values)}: the zero pivot of a given matrix is explained`, `  ${said}`);
+  check((await offered()).every(Boolean), `${name} ${valueWords(values)}: the handouts are offered after the zero pivot`);
+  for (const format of ['text', 'markdown', 'latex'])
+    check(console_(name, [`--seed=${seed}`, ...valueWords(values), `--handout=${format}`], []).status === 1, `${name} handout ${format}: status 1`);
+  await handouts(`${name} ${valueWords(values)}`, name, seed, [], values, 1);
+  await page.click('#status button');
+  const focused = await page.evaluate(() => !document.getElementById('chooser').hidden && document.activeElement.name);
+  check(focused === 'value-m', `${name}: the zero pivot's button opens the fields`, `  ${focused}`);
 }
 
 // The folder's page opened from disk, where the browser refuses to fetch
@@ -347,6 +532,19 @@ if (!firefox) {
   const eof = await state();
   const atEof = native('nulmz', 77, ['4'], atEnd);
   check(eof.output === atEof.output && eof.status === 0, 'Ctrl-D ends the input', difference(eof.output, atEof.output));
+}
+
+// The served folder: given values from the link, and the handouts.
+{
+  const [name, seed, args, values] = ['rcpprq', 6, [], { A: '1/2 1; 1 1', B: '2 0; 1 1/3' }];
+  const url = link(name, args, seed, served, values);
+  await open(url);
+  const keys = await drive();
+  const got = await state();
+  const want = console_(name, [`--seed=${seed}`, ...valueWords(values), ...args], keys);
+  check(got.output === want.output && got.status === want.status && page.url() === url,
+    `${name} ${valueWords(values).join(' ')} (served): as the command line`, difference(got.output, want.output));
+  await handouts(`${name} ${valueWords(values).join(' ')} (served)`, name, seed, args, values, 1);
 }
 
 // Without a seed the clock seeds the run, and the link names that seed.
@@ -444,6 +642,7 @@ for (const [query, name, words] of [
   const help = await state();
   check(help.output === console_(name, ['--help'], []).output && page.url() === link(name, args, seed),
     'Help shows the program\'s --help and keeps the link', difference(help.output, console_(name, ['--help'], []).output));
+  check((await offered()).every((o) => !o), 'no handout of the help');
   await page.click('#status button');
   await settled();
   const back = await drive();
