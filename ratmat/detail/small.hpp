@@ -35,8 +35,11 @@ inline bool small_member(double x) {
 
 inline bool small_entry(double n, double d) { return small_member(n) && small_member(d) && d != 0; }
 
-// Whether a double holds the whole number x: 53 significant bits at most.
-inline bool held(std::uint64_t x) { return std::bit_width(x) - std::countr_zero(x) <= 53; }
+// Whether a double holds the whole number x: 53 significant bits at most
+// (zero has none).
+inline bool held(std::uint64_t x) {
+    return x == 0 || static_cast<int>(std::bit_width(x)) - std::countr_zero(x) <= 53;
+}
 bool held(u128 x);
 
 // Every entry of the rows x columns block of m is small.

@@ -524,12 +524,29 @@ TEST(Equivalence, ElementaryEntriesOnTheLimit) {
     // Held past the limit, kept as built; and a zero over a denominator no
     // double holds, which becomes 0/1 with the sign step applied.
     passes(owned{{{0x1p40, 1}, {0, 1}}, {{0x1p30, 7}, {1, 1}}}, true);
-    for (const double d : {two53 - 1, -(two53 - 1)}) {
-        const outcome o = passes(owned{{{3, 1}, {0, 1}}, {{0, d}, {1, 1}}}, true);
+    // Row 1, column 0 of the elementary matrix (after the transform) for a
+    // zero below the pivot 3/1: -0/d times 1/3. Where 3d is not held it is
+    // normalised, 0/1 with the sign step applied; where it is held it stays
+    // as built, its denominator too.
+    struct zero_row {
+        const char* name;
+        double d;
+        fraction want;
+    };
+    const zero_row zeros[] = {
+        {"3d not held", two53 - 1, {-0.0, 1}},
+        {"3d not held, negative", -(two53 - 1), {0.0, 1}},
+        {"3d held", two53, {-0.0, 3 * two53}},
+        {"3d held, negative", -two53, {-0.0, -3 * two53}},
+        {"3d held, below the limit", 1, {-0.0, 3}},
+    };
+    for (const zero_row& row : zeros) {
+        SCOPED_TRACE(row.name);
+        const outcome o = passes(owned{{{3, 1}, {0, 1}}, {{0, row.d}, {1, 1}}}, true);
         ASSERT_EQ(o.status, 0) << o;
-        fraction e10;  // row 1, column 0 of the elementary matrix, after the transform
+        fraction e10;
         std::memcpy(&e10, o.out.data() + (8 + 4) * sizeof(double), sizeof e10);
-        EXPECT_TRUE(same_fraction(e10, {d < 0 ? 0.0 : -0.0, 1})) << show(e10);
+        EXPECT_TRUE(same_fraction(e10, row.want)) << show(e10);
     }
 }
 
