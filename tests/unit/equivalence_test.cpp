@@ -557,31 +557,36 @@ bool past_limit(const owned& x) {
     return std::any_of(x.raw().begin(), x.raw().end(), [](double v) { return std::fabs(v) >= two53; });
 }
 
-// The kernels take members up to 2^63, and store results past 2^53 wherever
-// a double holds them: such values must not send the rest of a pass or an
-// inverse back to the reference.
-TEST(Equivalence, KernelsCarryMembersPastTheExactLimit) {
+// The fast routines take members of every magnitude and store results past
+// 2^53 wherever a double holds them: such values must not send a product, a
+// pass or an inverse back to the reference.
+TEST(Equivalence, FastRoutinesCarryMembersOfEveryMagnitude) {
     const owned a{{{0x1p50, 1}, {3, 1}}, {{-q1 * 0x1p38, 1}, {1, 0x1p30}}};
     const owned b{{{8, 1}, {0x1p10, 3}}, {{0x1p51, 1}, {0, 1}}};
-    owned lib(2, 2), want(2, 2);
-    ASSERT_TRUE(ratmat::kernel::mulm_small_applies(a.get(), b.get(), lib.get(), 0));
-    ratmat::detail::smooth_memo memo;
-    ASSERT_TRUE(ratmat::kernel::mulm_small(a.get(), b.get(), lib.get(), 0, memo));
-    ref::mulm(a.get(), b.get(), want.get());
-    EXPECT_EQ(lib.raw(), want.raw());
-    EXPECT_TRUE(past_limit(want));
+    // Diagonal, so that every sum is held: members past 2^63, 2^128 and 2^1000.
+    const owned wide{{{0x1p70, 3}, {0, 1}}, {{0, 1}, {-q1 * 0x1p200, 0x1p1000}}};
+    for (const auto& [x, y] : {std::pair{&a, &b}, std::pair{&wide, &b}, std::pair{&a, &wide}}) {
+        owned lib(2, 2), want(2, 2);
+        const auto operands = ratmat::kernel::mulm_fast_applies(x->get(), y->get(), lib.get());
+        ASSERT_TRUE(operands);
+        ratmat::detail::smooth_memo memo;
+        ratmat::kernel::mulm_fast(operands->a, operands->b, lib.get(), memo);
+        ref::mulm(x->get(), y->get(), want.get());
+        EXPECT_EQ(lib.raw(), want.raw());
+        EXPECT_TRUE(past_limit(want));
+    }
 
-    // elimdown's kernel on x: "y" where it took the pass and left a member
-    // past 2^53, "n" where it took it otherwise, "-" where it declined.
+    // elimdown's fast routine on x: "y" where it took the pass and left a
+    // member past 2^53, "n" where it took it otherwise, "-" where it declined.
     const auto by_kernel = [](const owned& x) {
         return isolated([&] {
                    pass_work w(x);
-                   rmatrix* const pass[6] = {w.t.get(), w.e.get(), w.p.get(), w.s.get(), w.v.get(), w.target.get()};
+                   const ratmat::kernel::pass_matrices pass{w.t.get(), w.e.get(), w.p.get(),
+                                                            w.s.get(), w.v.get(), w.target.get()};
                    ratmat::detail::smooth_memo memo;
-                   const bool taken = ratmat::kernel::in_place_applies(pass, 1) &&
-                                      ratmat::kernel::elimdown_in_place(w.t.get(), w.e.get(), w.p.get(), w.s.get(),
-                                                                        w.v.get(), w.target.get(), memo);
-                   const char c = !taken ? '-' : past_limit(w.t) || past_limit(w.target) || past_limit(w.p) ? 'y' : 'n';
+                   const auto known = ratmat::kernel::pass_fast_applies(pass, 1);
+                   if (known) ratmat::kernel::elimdown_fast(pass, *known, memo);
+                   const char c = !known ? '-' : past_limit(w.t) || past_limit(w.target) || past_limit(w.p) ? 'y' : 'n';
                    std::fwrite(&c, 1, 1, stdout);
                })
             .out;
@@ -590,6 +595,12 @@ TEST(Equivalence, KernelsCarryMembersPastTheExactLimit) {
     EXPECT_EQ(passes(held, true).status, 0);
     EXPECT_EQ(by_kernel(held), "y");
     inverse(held);
+    // Members past 2^63, 2^128 and 2^256 whose differences are held.
+    const owned past_63{{{1, 1}, {0x1p70, 1}, {0x1p200, 1}},
+                        {{0, 1}, {2, 1}, {0x1p130, 1}},
+                        {{0x1p100, 1}, {3 * 0x1p170, 1}, {3 * 0x1p300, 1}}};
+    EXPECT_EQ(passes(past_63, true).status, 0);
+    EXPECT_EQ(by_kernel(past_63), "y");
 
     // Passes and inverses of the inverse programs' whole fill scaled to order
     // 8 (entries rndsigned(6), a zero on the diagonal made 1), each side in a
