@@ -175,13 +175,13 @@ entries draw(const shell::fill& rule, int n) {
     return m;
 }
 
-// The value of a stored entry; false when a member is not a whole number of
-// 64 bits or the denominator is 0.
+// The value of a stored entry; false when a member is not a whole number or
+// the denominator is 0.
 bool value_of(double num, double den, mpq_class& q) {
-    auto whole = [](double x) { return std::fabs(x) < 0x1p63 && std::trunc(x) == x; };
+    auto whole = [](double x) { return std::isfinite(x) && std::trunc(x) == x; };
     if (!whole(num) || !whole(den) || den == 0) return false;
-    mpz_set_si(q.get_num_mpz_t(), static_cast<long>(num));
-    mpz_set_si(q.get_den_mpz_t(), static_cast<long>(den));
+    mpz_set_d(q.get_num_mpz_t(), num);  // exact for whole doubles
+    mpz_set_d(q.get_den_mpz_t(), den);
     q.canonicalize();
     return true;
 }
@@ -348,11 +348,28 @@ void store(const fmpq_mat_struct* m, double* e) {
         }
 }
 
+// m := the stored entries e, members of any size.
+void load_exact(fmpq_mat_struct* m, const double* e) {
+    const slong n = m->r;
+    fmpz_t num, den;
+    fmpz_init(num);
+    fmpz_init(den);
+    for (slong i = 0; i < n; ++i)
+        for (slong j = 0; j < n; ++j) {
+            const double* at = e + 2 * (i * n + j);
+            fmpz_set_d(num, at[0]);  // exact for whole doubles
+            fmpz_set_d(den, at[1]);
+            fmpq_set_fmpz_frac(fmpq_mat_entry(m, i, j), num, den);
+        }
+    fmpz_clear(num);
+    fmpz_clear(den);
+}
+
 flint_matrices loaded(const std::vector<entries>& ms, int n) {
     flint_matrices out;
     for (const entries& m : ms) {
         out.push_back(std::make_unique<flint_matrix>(n));
-        load(out.back()->get(), m.data());
+        load_exact(out.back()->get(), m.data());
     }
     return out;
 }
@@ -572,7 +589,12 @@ std::vector<std::pair<entries, entries>> product_operands(const matrix_kind& kin
     return out;
 }
 
-std::vector<contender> inverse_contenders(const std::vector<entries>& ms, int n) {
+// The contenders a case takes besides ratmat: by default every one of them.
+// The FLINT contender that converts from ratmat's doubles and back takes
+// members below 2^63 only.
+enum others : unsigned { with_flint = 1, with_conversion = 2, with_gmp = 4, all_others = 7 };
+
+std::vector<contender> inverse_contenders(const std::vector<entries>& ms, int n, unsigned others = all_others) {
     std::vector<contender> cs;
     const std::size_t cells = static_cast<std::size_t>(n * n);
 
@@ -584,17 +606,18 @@ std::vector<contender> inverse_contenders(const std::vector<entries>& ms, int n)
         false));
 
 #ifdef RATMAT_BENCH_FLINT
-    auto theirs = std::make_shared<flint_matrices>(loaded(ms, n));
+    auto theirs = std::make_shared<flint_matrices>((others & with_flint) != 0 ? loaded(ms, n) : flint_matrices{});
     auto inverse = std::make_shared<flint_matrix>(n);
     auto read = [inverse](std::size_t, std::vector<mpq_class>& v) { return flint_values(inverse->get(), v); };
-    cs.push_back(per_operand(
-        "FLINT", [theirs, inverse](std::size_t k) { fmpq_mat_inv(inverse->get(), (*theirs)[k]->get()); }, read));
+    if ((others & with_flint) != 0)
+        cs.push_back(per_operand(
+            "FLINT", [theirs, inverse](std::size_t k) { fmpq_mat_inv(inverse->get(), (*theirs)[k]->get()); }, read));
 
     // From ratmat's doubles and back to them, as a caller of FLINT on that storage.
     auto source = std::make_shared<flint_matrix>(n);
     auto doubles = std::make_shared<entries>(2 * cells);
     auto stored = std::make_shared<const std::vector<entries>>(ms);
-    cs.push_back(per_operand(
+    if ((others & with_conversion) != 0) cs.push_back(per_operand(
         "FLINT+conversion",
         [source, inverse, doubles, stored](std::size_t k) {
             load(source->get(), (*stored)[k].data());
@@ -604,6 +627,7 @@ std::vector<contender> inverse_contenders(const std::vector<entries>& ms, int n)
         [doubles, cells](std::size_t, std::vector<mpq_class>& v) { return results_of(doubles->data(), cells, v); }));
 #endif
 
+    if ((others & with_gmp) == 0) return cs;
     auto values = std::make_shared<std::vector<std::vector<mpq_class>>>();
     for (const entries& m : ms) values->push_back(values_of(m.data(), cells));
     auto gj = std::make_shared<gmp_inverse>(n);
@@ -621,7 +645,7 @@ std::vector<contender> inverse_contenders(const std::vector<entries>& ms, int n)
 
 using operand_pairs = std::vector<std::pair<entries, entries>>;
 
-std::vector<contender> product_contenders(const operand_pairs& ps, int n) {
+std::vector<contender> product_contenders(const operand_pairs& ps, int n, unsigned others = all_others) {
     std::vector<contender> cs;
     const std::size_t cells = static_cast<std::size_t>(n * n);
 
@@ -643,20 +667,22 @@ std::vector<contender> product_contenders(const operand_pairs& ps, int n) {
         [r, cells](std::size_t, std::vector<mpq_class>& v) { return results_of((*r->c)[0], cells, v); }, false));
 
 #ifdef RATMAT_BENCH_FLINT
-    auto left = std::make_shared<flint_matrices>(loaded(lefts, n));
-    auto right = std::make_shared<flint_matrices>(loaded(rights, n));
+    const bool flint = (others & with_flint) != 0;
+    auto left = std::make_shared<flint_matrices>(flint ? loaded(lefts, n) : flint_matrices{});
+    auto right = std::make_shared<flint_matrices>(flint ? loaded(rights, n) : flint_matrices{});
     auto result = std::make_shared<flint_matrix>(n);
-    cs.push_back(per_operand(
-        "FLINT",
-        [left, right, result](std::size_t k) { fmpq_mat_mul(result->get(), (*left)[k]->get(), (*right)[k]->get()); },
-        [result](std::size_t, std::vector<mpq_class>& v) { return flint_values(result->get(), v); }));
+    if (flint)
+        cs.push_back(per_operand(
+            "FLINT",
+            [left, right, result](std::size_t k) { fmpq_mat_mul(result->get(), (*left)[k]->get(), (*right)[k]->get()); },
+            [result](std::size_t, std::vector<mpq_class>& v) { return flint_values(result->get(), v); }));
 
     // From ratmat's doubles and back to them, as a caller of FLINT on that storage.
     auto a = std::make_shared<flint_matrix>(n);
     auto b = std::make_shared<flint_matrix>(n);
     auto doubles = std::make_shared<entries>(2 * cells);
     auto stored = std::make_shared<const operand_pairs>(ps);
-    cs.push_back(per_operand(
+    if ((others & with_conversion) != 0) cs.push_back(per_operand(
         "FLINT+conversion",
         [a, b, result, doubles, stored](std::size_t k) {
             load(a->get(), (*stored)[k].first.data());
@@ -667,6 +693,7 @@ std::vector<contender> product_contenders(const operand_pairs& ps, int n) {
         [doubles, cells](std::size_t, std::vector<mpq_class>& v) { return results_of(doubles->data(), cells, v); }));
 #endif
 
+    if ((others & with_gmp) == 0) return cs;
     struct gmp_operands {
         std::vector<std::pair<std::vector<mpq_class>, std::vector<mpq_class>>> ab;
         std::vector<mpq_class> c;
@@ -687,15 +714,12 @@ std::vector<contender> product_contenders(const operand_pairs& ps, int n) {
     return cs;
 }
 
-// The contender whose results are the reference: FLINT where it is there,
-// else the GMP one (last).
+// The contender whose results are the reference: FLINT where it takes part,
+// else the last one (GMP).
 std::size_t reference_of(const std::vector<contender>& cs) {
-#ifdef RATMAT_BENCH_FLINT
-    (void)cs;
-    return 1;
-#else
+    for (std::size_t c = 1; c < cs.size(); ++c)
+        if (cs[c].name == "FLINT") return c;
     return cs.size() - 1;
-#endif
 }
 
 std::vector<std::vector<mpq_class>> reference_results(std::vector<contender>& cs, std::size_t count) {
@@ -707,6 +731,68 @@ std::vector<std::vector<mpq_class>> reference_results(std::vector<contender>& cs
             std::exit(2);
         }
     return want;
+}
+
+// ---- growth across magnitudes ----------------------------------------------------
+
+// The lower bidiagonal family: d or -d on the diagonal, 1 or -1 just below
+// it, 0 elsewhere, the signs drawn. The inverse has the entries
+// (-1)^(i-j) s_j ... s_(i-1) / (d_j ... d_i) on and below the diagonal (s the
+// entries below it), so its members reach d^n. invm inverts such matrices;
+// mulm multiplies two such inverses, whose product has members up to
+// d^(n+1). For d = 2 the members pass 2^63 at order 63 (the product's at 62)
+// and 2^64 an order later; for d = 4 every call of these orders holds members
+// on both sides of 2^63 and 2^64, and from order 64 (the product's 63) on
+// both sides of 2^128 too.
+struct growth_family {
+    routine what;
+    const char* name;
+    double diagonal;
+    int before_crossing;  // the last order whose values stay below the threshold crossed (2^63, 2^128)
+};
+
+const growth_family growth_families[] = {
+    {routine::invm, "bidiagonal", 2, 62},
+    {routine::mulm, "bidiagonal", 2, 61},
+    {routine::invm, "bidiagonal4", 4, 63},
+    {routine::mulm, "bidiagonal4", 4, 62},
+};
+constexpr int growth_first = 56, growth_last = 72;
+constexpr std::size_t growth_operands = 128;
+
+entries bidiagonal(std::mt19937_64& g, int n, double d) {
+    entries m(static_cast<std::size_t>(2 * n * n));
+    for (int r = 0; r < n; ++r)
+        for (int c = 0; c < n; ++c) {
+            double* e = &m[static_cast<std::size_t>(2 * (r * n + c))];
+            e[0] = r == c ? (g() % 2 != 0 ? d : -d) : r == c + 1 ? (g() % 2 != 0 ? 1.0 : -1.0) : 0.0;
+            e[1] = 1;
+        }
+    return m;
+}
+
+// The inverse of a lower bidiagonal m, entry by entry, in normal form.
+entries bidiagonal_inverse(const entries& m, int n) {
+    auto at = [&](int r, int c) { return m[static_cast<std::size_t>(2 * (r * n + c))]; };
+    entries x(static_cast<std::size_t>(2 * n * n));
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            double num = 0, den = 1;
+            if (i >= j) {
+                num = 1;
+                for (int k = j; k <= i; ++k) {
+                    den *= at(k, k);  // a power of 2: exact
+                    if (k < i) num *= -at(k + 1, k);
+                }
+            }
+            if (den < 0) {
+                num = -num;
+                den = -den;
+            }
+            x[static_cast<std::size_t>(2 * (i * n + j))] = num;
+            x[static_cast<std::size_t>(2 * (i * n + j)) + 1] = den;
+        }
+    return x;
 }
 
 // ---- fraction cases -------------------------------------------------------------
@@ -907,6 +993,12 @@ struct fraction_result {
     outcome o;
 };
 
+struct growth_result {
+    const growth_family* family;
+    int n;
+    outcome o;
+};
+
 std::string cpu_model() {
     std::ifstream in("/proc/cpuinfo");
     std::string line;
@@ -934,8 +1026,10 @@ std::string utc_now() {
 
 std::string order_name(int n) { return std::to_string(n) + "x" + std::to_string(n); }
 
-// Rounds per case; fewer at 12x12, where a round of invm takes over a second.
+// Rounds per case; fewer at 12x12, where a round of invm takes over a second,
+// and fewer still for the growth cases, whose rounds take a second or two.
 int rounds_for(const options& opt, int n) {
+    if (n >= growth_first) return opt.quick ? 3 : 5;
     if (n > 8) return opt.quick ? 5 : 21;
     return opt.quick ? 11 : 151;
 }
@@ -945,6 +1039,7 @@ int rounds_for(const options& opt, int n) {
 struct bench_case {
     std::string label;                  // in messages
     const matrix_kind* kind = nullptr;  // matrix cases
+    const growth_family* growth = nullptr;  // growth cases
     int n = 0;
     screening s;                        // inverse cases
     std::function<void(bench_case&)> prepare;  // sets the contenders, count and reference values
@@ -1001,6 +1096,36 @@ void prepare_matrix_case(bench_case& c, unsigned seed) {
     c.reference = c.cs[reference_of(c.cs)].name;
 }
 
+// A growth case: distinct members of the family, drawn from a fixed seed;
+// for mulm, pairs of their inverses.
+void prepare_growth_case(bench_case& c, unsigned seed) {
+    const growth_family& f = *c.growth;
+    std::mt19937_64 g(seed);
+    std::set<entries> seen;
+    std::vector<entries> ms;
+    const std::size_t wanted = growth_operands * (f.what == routine::mulm ? 2 : 1);
+    while (ms.size() < wanted) {
+        entries m = bidiagonal(g, c.n, f.diagonal);
+        if (seen.insert(m).second) ms.push_back(std::move(m));
+    }
+    if (f.what == routine::invm) {
+        c.cs = inverse_contenders(ms, c.n, with_gmp);
+        c.count = ms.size();
+    } else {
+        operand_pairs ps;
+        for (std::size_t k = 0; k + 1 < ms.size(); k += 2)
+            ps.emplace_back(bidiagonal_inverse(ms[k], c.n), bidiagonal_inverse(ms[k + 1], c.n));
+#ifdef RATMAT_BENCH_FLINT
+        c.cs = product_contenders(ps, c.n, with_flint);
+#else
+        c.cs = product_contenders(ps, c.n, with_gmp);
+#endif
+        c.count = ps.size();
+    }
+    c.want = reference_results(c.cs, c.count);
+    c.reference = c.cs[reference_of(c.cs)].name;
+}
+
 // The fraction cases: operands, contenders, exact values from GMP.
 template <typename Make, typename Contenders>
 void prepare_fraction_case(bench_case& c, Make make, Contenders contenders) {
@@ -1032,6 +1157,18 @@ std::vector<std::unique_ptr<bench_case>> register_cases(const options& opt) {
             const auto seed = static_cast<unsigned>(1000 * static_cast<int>(&kind - matrix_kinds) + n);
             c->prepare = [seed](bench_case& at) { prepare_matrix_case(at, seed); };
             add(std::string(kind.name) + "/" + kind.fill_name + "/" + std::to_string(n), std::move(c));
+        }
+
+    for (const growth_family& f : growth_families)
+        for (int n = growth_first; n <= growth_last; ++n) {
+            auto c = std::make_unique<bench_case>();
+            const std::string name = std::string(f.what == routine::invm ? "invm" : "mulm") + "/" + f.name;
+            c->label = name + " " + order_name(n);
+            c->growth = &f;
+            c->n = n;
+            const auto seed = static_cast<unsigned>(50000 + 1000 * static_cast<int>(&f - growth_families) + n);
+            c->prepare = [seed](bench_case& at) { prepare_growth_case(at, seed); };
+            add("growth/" + name + "/" + std::to_string(n), std::move(c));
         }
 
     struct fraction_case {
@@ -1199,6 +1336,68 @@ void print_tables(const options& opt, const std::vector<matrix_result>& ms, cons
     print_table(timing, md);
 }
 
+// The growth cases by order: ratmat's median time per call and its growth
+// over the order before; then, for each family, the largest such step and
+// the largest cost over what the cost at the order before the crossing,
+// scaled by n^4, predicts.
+void print_growth(const options& opt, const std::vector<growth_result>& gs) {
+    if (gs.empty()) return;
+    const bool md = opt.markdown;
+    std::vector<const growth_family*> families;
+    for (const growth_result& g : gs)
+        if (std::find(families.begin(), families.end(), g.family) == families.end()) families.push_back(g.family);
+    auto family_name = [&](const growth_family& f) {
+        return code(f.what == routine::invm ? "invm" : "mulm", md) + " " + f.name + " ±" +
+               std::to_string(static_cast<int>(f.diagonal));
+    };
+    auto time_at = [&](const growth_family* f, int n) {
+        for (const growth_result& g : gs)
+            if (g.family == f && g.n == n && g.o.measured) return g.o.seconds[0];
+        return -1.0;
+    };
+    std::vector<std::string> head{"order"};
+    for (const growth_family* f : families) {
+        head.push_back(family_name(*f));
+        head.push_back(md ? "×" : "x");
+    }
+    table t{{head}};
+    for (int n = growth_first; n <= growth_last; ++n) {
+        std::vector<std::string> row{std::to_string(n)};
+        for (const growth_family* f : families) {
+            const double now = time_at(f, n), before = time_at(f, n - 1);
+            row.push_back(now > 0 ? show_time(now) : "");
+            row.push_back(now > 0 && before > 0 ? ratio_text(now / before) : "");
+        }
+        t.rows.push_back(row);
+    }
+    std::printf("Growth: ratmat's median time per call by order, and its growth over the order before.\n\n");
+    print_table(t, md);
+    table s{{{"family", "largest step", "at order", "largest cost / n^4 prediction", "at order", "from order"}}};
+    for (const growth_family* f : families) {
+        double step = 0, over = 0;
+        int step_at = 0, over_at = 0;
+        const double base = time_at(f, f->before_crossing);
+        for (int n = growth_first; n <= growth_last; ++n) {
+            const double now = time_at(f, n), before = time_at(f, n - 1);
+            if (now > 0 && before > 0 && now / before > step) {
+                step = now / before;
+                step_at = n;
+            }
+            if (now > 0 && base > 0 && n > f->before_crossing) {
+                const double scale = std::pow(static_cast<double>(n) / f->before_crossing, 4);
+                if (now / (base * scale) > over) {
+                    over = now / (base * scale);
+                    over_at = n;
+                }
+            }
+        }
+        s.rows.push_back({family_name(*f), step > 0 ? ratio_text(step) : "", step > 0 ? std::to_string(step_at) : "",
+                          over > 0 ? ratio_text(over) : "", over > 0 ? std::to_string(over_at) : "",
+                          std::to_string(f->before_crossing)});
+    }
+    print_table(s, md);
+}
+
 // The options Google Benchmark has left.
 bool parse(int argc, char** argv, options& opt) {
     const char* quick = std::getenv("RATMAT_BENCH_QUICK");
@@ -1252,17 +1451,21 @@ int main(int argc, char** argv) {
 
     std::vector<matrix_result> ms;
     std::vector<fraction_result> fs;
+    std::vector<growth_result> gs;
     bool failed = false;
     for (const auto& c : cases) {
         if (!c->ran) continue;
         failed = failed || c->o.why_not == "FAIL";
         if (c->kind != nullptr)
             ms.push_back({c->kind, c->n, c->o, c->s});
+        else if (c->growth != nullptr)
+            gs.push_back({c->growth, c->n, c->o});
         else
             fs.push_back({c->label, c->o});
     }
     std::fflush(stdout);
     print_tables(opt, ms, fs, machine);
+    print_growth(opt, gs);
     if (failed) std::printf("*** Some contender's results differ from the reference: see above ***\n");
     return failed ? 1 : 0;
 }
