@@ -42,7 +42,6 @@ namespace {
 using detail::at;
 
 constexpr fraction unit{1.0, 1.0};
-constexpr fraction zero{0.0, 1.0};
 
 fraction get(const rmatrix* m, int r, int c) { return {at(m, r, c)[0], at(m, r, c)[1]}; }
 
@@ -83,21 +82,20 @@ void eliminate(rmatrix* x, int j, column e, bool below, bool x_normal, detail::s
     // The rows with an entry off the diagonal read row j as it was: they go first.
     const int from = below ? j + 1 : 0;
     const int to = below ? n : j;
+    const detail::factor one = detail::factor_of(unit);
     for (int i = from; i < to; ++i) {
         const fraction ei = e.at(i);
         if (ei.numerator == 0 && x_normal) continue;  // 1/1 times the row, as it is
+        const detail::factor by = detail::factor_of(ei);
         for (int c = 0; c < n; ++c) {
             const fraction xj = get(x, j, c), xi = get(x, i, c);
-            const bool by_e = ei.numerator != 0 && xj.numerator != 0, by_one = xi.numerator != 0;
             // The two terms in the order of k: below, e's row j comes first.
-            fraction s = zero;
-            if (by_e && by_one)
-                s = below ? detail::two_terms(ei, xj, unit, xi, memo, "mulm") : detail::two_terms(unit, xi, ei, xj, memo, "mulm");
-            else if (by_e)
-                s = detail::term(ei, xj, memo, "mulm");
-            else if (by_one)
-                s = detail::term(unit, xi, memo, "mulm");
-            put(x, i, c, s);
+            detail::running_sum s;
+            s.clear();
+            if (below && ei.numerator != 0 && xj.numerator != 0) s.add(by, xj, memo, "mulm");
+            if (xi.numerator != 0) s.add(one, xi, memo, "mulm");
+            if (!below && ei.numerator != 0 && xj.numerator != 0) s.add(by, xj, memo, "mulm");
+            put(x, i, c, s.value());
         }
     }
     // The rows E leaves as they are, and forward the pivot row, which it scales.
@@ -105,10 +103,13 @@ void eliminate(rmatrix* x, int j, column e, bool below, bool x_normal, detail::s
         if (i >= from && i < to) continue;
         const bool scaled = below && i == j;
         if (!scaled && x_normal) continue;
-        const fraction ei = scaled ? e.at(j) : unit;
+        const detail::factor by = scaled ? detail::factor_of(e.at(j)) : one;
         for (int c = 0; c < n; ++c) {
             const fraction xi = get(x, i, c);
-            put(x, i, c, xi.numerator == 0 ? zero : detail::term(ei, xi, memo, "mulm"));
+            detail::running_sum s;
+            s.clear();
+            if (xi.numerator != 0) s.add(by, xi, memo, "mulm");
+            put(x, i, c, s.value());
         }
     }
 }
@@ -121,14 +122,15 @@ void gather(rmatrix* t, int j, column e, bool below, detail::smooth_memo& memo) 
     const int from = below ? j : 0;
     const int to = below ? n : j + 1;
     for (int i = 0; i < n; ++i) {
-        fraction s = zero;
+        detail::running_sum s;
+        s.clear();
         for (int k = from; k < to; ++k) {
             const fraction ek = !below && k == j ? unit : e.at(k);
             const fraction x = get(t, i, k);
             if (x.numerator == 0 || ek.numerator == 0) continue;
-            s = detail::add_term(s, x, ek, memo, "mulm");
+            s.add(detail::factor_of(x), ek, memo, "mulm");
         }
-        put(t, i, j, s);
+        put(t, i, j, s.value());
     }
 }
 

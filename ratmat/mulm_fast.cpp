@@ -24,6 +24,9 @@ namespace {
 
 using detail::at;
 
+// The running sums of a row are kept for this many columns at a time.
+constexpr int block = 32;
+
 // Every denominator of the count entries from row is 1.
 bool over_one(const double* row, int count) {
     for (int j = 0; j < count; ++j)
@@ -78,20 +81,22 @@ in_range mulm_fast(const in_range& a, const in_range& b, rmatrix* c, detail::smo
         const double* left = at(a.matrix(), i, 0);
         double* out = at(c, i, 0);
         if (right_over_one && over_one(left, inner) && whole_row(left, inner, bm, columns, out)) continue;
-        for (int j = 0; j < columns; ++j) {
-            out[2 * j] = 0.0;
-            out[2 * j + 1] = 1.0;
-        }
-        for (int k = 0; k < inner; ++k) {
-            const fraction l{left[2 * k], left[2 * k + 1]};
-            if (l.numerator == 0) continue;
-            const double* right = at(bm, k, 0);
-            for (int j = 0; j < columns; ++j) {
-                const fraction r{right[2 * j], right[2 * j + 1]};
-                if (r.numerator == 0) continue;
-                const fraction s = detail::add_term({out[2 * j], out[2 * j + 1]}, l, r, memo, "mulm");
-                out[2 * j] = s.numerator;
-                out[2 * j + 1] = s.denominator;
+        // The running sums of a block of columns at a time.
+        for (int first = 0; first < columns; first += block) {
+            const int count = columns - first < block ? columns - first : block;
+            detail::running_sum sums[block];
+            for (int j = 0; j < count; ++j) sums[j].clear();
+            for (int k = 0; k < inner; ++k) {
+                if (left[2 * k] == 0) continue;
+                const detail::factor l = detail::factor_of({left[2 * k], left[2 * k + 1]});
+                const double* right = at(bm, k, first);
+                for (int j = 0; j < count; ++j)
+                    if (right[2 * j] != 0) sums[j].add(l, {right[2 * j], right[2 * j + 1]}, memo, "mulm");
+            }
+            for (int j = 0; j < count; ++j) {
+                const fraction s = sums[j].value();
+                out[2 * (first + j)] = s.numerator;
+                out[2 * (first + j) + 1] = s.denominator;
             }
         }
     }

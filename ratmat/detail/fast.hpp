@@ -29,6 +29,8 @@ inline bool small_entry(fraction f) { return largest(f) < small_end; }
 inline bool small_entries(fraction a, fraction b) { return std::max(largest(a), largest(b)) < small_end; }
 inline std::int64_t to_int(double x) { return static_cast<std::int64_t>(x); }
 
+inline pair_small to_small(fraction f) { return {to_int(f.numerator), to_int(f.denominator)}; }
+
 // A product or sum that 64 bits hold with its magnitude.
 inline bool fits_small(std::int64_t x) { return x != INT64_MIN; }
 
@@ -66,23 +68,16 @@ inline bool fits_small(std::int64_t x) { return x != INT64_MIN; }
 fraction term_beyond_small(fraction l, fraction r, smooth_memo& memo, const char* routine);
 fraction add_beyond_small(fraction s, fraction t, smooth_memo& memo, const char* routine);
 
-// t := the term l r settled, where l and r are small entries and the
+// t := the term l r settled, for nonzero small entries l and r, where the
 // products fit 64 bits; false otherwise.
-[[nodiscard]] inline bool term_small(fraction l, fraction r, pair_small& t, smooth_memo& memo, const char* routine) {
+[[nodiscard]] inline bool term_small(pair_small l, pair_small r, pair_small& t, smooth_memo& memo,
+                                     const char* routine) {
     std::int64_t tn, td;
-    if (__builtin_mul_overflow(to_int(l.numerator), to_int(r.numerator), &tn) ||
-        __builtin_mul_overflow(to_int(l.denominator), to_int(r.denominator), &td) || !fits_small(tn) ||
+    if (__builtin_mul_overflow(l.n, r.n, &tn) || __builtin_mul_overflow(l.d, r.d, &td) || !fits_small(tn) ||
         !fits_small(td))
         return false;
     t = settle_small(tn, td, memo, routine);
     return true;
-}
-
-// The term l r in normal form, l and r nonzero.
-[[nodiscard]] inline fraction term(fraction l, fraction r, smooth_memo& memo, const char* routine) {
-    pair_small t;
-    if (small_entries(l, r) && term_small(l, r, t, memo, routine)) return t.to_fraction();
-    return term_beyond_small(l, r, memo, routine);
 }
 
 // num/den := sn/sd + tn/td, both in normal form with positive denominators,
@@ -111,14 +106,15 @@ fraction add_beyond_small(fraction s, fraction t, smooth_memo& memo, const char*
                       fits_small(num) && fits_small(den));
 }
 
-// sum := s + t settled, for s and t nonzero, in normal form with positive
-// denominators and members below 2^63, where the products fit 64 bits; a zero
-// sum as 0/1. The common factor is found from that of the denominators: where
-// they have none, the cross-multiplied sum is in normal form as it stands.
-// False where a product does not fit.
-[[nodiscard]] inline bool add_small(pair_small s, pair_small t, fraction& sum,
-                                                       smooth_memo& memo, const char* routine) {
-    const std::uint64_t g = s.d == 1 || t.d == 1 ? 1 : gcd_euclid(static_cast<std::uint64_t>(s.d), static_cast<std::uint64_t>(t.d));
+// u := s + t settled, for s and t nonzero, in normal form with positive
+// denominators and members below 2^63, where the products fit 64 bits; a
+// zero sum as 0/1. The common factor is found from that of the denominators:
+// where they have none, the cross-multiplied sum is in normal form as it
+// stands. False where a product does not fit.
+[[nodiscard]] inline bool add_small(pair_small s, pair_small t, pair_small& u, smooth_memo& memo,
+                                    const char* routine) {
+    const std::uint64_t g =
+        s.d == 1 || t.d == 1 ? 1 : gcd_euclid(static_cast<std::uint64_t>(s.d), static_cast<std::uint64_t>(t.d));
     std::int64_t num, den, left, right;
     const bool fits = g == 1 ? !__builtin_mul_overflow(s.n, t.d, &left) && !__builtin_mul_overflow(t.n, s.d, &right) &&
                                    !__builtin_add_overflow(left, right, &num) &&
@@ -126,53 +122,87 @@ fraction add_beyond_small(fraction s, fraction t, smooth_memo& memo, const char*
                              : add_by_common_factor(s.n, s.d, t.n, t.d, g, num, den, memo);
     if (!fits) return false;
     if (num == 0)
-        sum = {0.0, 1.0};
+        u = {0, 1};
     else if (num == den)
-        sum = {1.0, 1.0};
-    else
-        sum = settle_normal(pair_small{num, den}, routine);
+        u = {1, 1};
+    else {
+        const pair_small p{num, den};
+        u = p.held() ? p : settle_small_rest(p, routine);
+    }
     return true;
 }
 
-inline pair_small to_small(fraction f) { return {to_int(f.numerator), to_int(f.denominator)}; }
-
-// The running sum s + t: both nonzero, in normal form with positive
-// denominators.
-[[nodiscard]] inline fraction add(fraction s, fraction t, smooth_memo& memo, const char* routine) {
-    fraction sum;
-    if (small_entries(s, t) && add_small(to_small(s), to_small(t), sum, memo, routine)) return sum;
-    return add_beyond_small(s, t, memo, routine);
+// A factor met in many terms, looked at once: whether it is a small entry,
+// and its members in 64 bits where it is.
+struct factor {
+    fraction value;
+    bool small;
+    pair_small members;
+};
+inline factor factor_of(fraction f) {
+    const bool small = small_entry(f);
+    return {f, small, small ? to_small(f) : pair_small{0, 1}};
 }
 
-// The running sum of mulm after one more term l r, l and r nonzero: the sum
-// starts as 0/1 and is in normal form after every step, never a negative
-// zero, so the first term becomes the sum as it stands.
-[[nodiscard, gnu::always_inline]] inline fraction add_term(fraction sum, fraction l, fraction r, smooth_memo& memo, const char* routine) {
-    pair_small t;
-    if (small_entries(l, r) && term_small(l, r, t, memo, routine)) {
-        if (sum.numerator == 0) return t.to_fraction();
-        fraction s;
-        if (small_entry(sum) && add_small(to_small(sum), t, s, memo, routine)) return s;
-        return add_beyond_small(sum, t.to_fraction(), memo, routine);
+// The running sum of mulm: 0/1 at first, then after each term its sum with
+// the term, in normal form. It is never a negative zero, so the first term
+// becomes the sum as it stands. Kept in 64 bits while it is small.
+class running_sum {
+public:
+    // 0/1. (No default member initializers: rows of sums are set up as far
+    // as they are used.)
+    void clear() {
+        small_ = true;
+        sum_ = {0, 1};
     }
-    const fraction u = term_beyond_small(l, r, memo, routine);
-    return sum.numerator == 0 ? u : add(sum, u, memo, routine);
-}
 
-// The running sum of mulm over the two terms a b and c d, in that order, all
-// four nonzero: the first term, then the sum.
-[[nodiscard]] inline fraction two_terms(fraction a, fraction b, fraction c, fraction d, smooth_memo& memo,
-                                        const char* routine) {
-    pair_small t, u;
-    if (small_entries(a, b) && term_small(a, b, t, memo, routine)) {
-        if (small_entries(c, d) && term_small(c, d, u, memo, routine)) {
-            fraction s;
-            if (add_small(t, u, s, memo, routine)) return s;
-            return add_beyond_small(t.to_fraction(), u.to_fraction(), memo, routine);
+    // sum + l r, for l and r nonzero.
+    [[gnu::always_inline]] void add(const factor& l, fraction r, smooth_memo& memo, const char* routine) {
+        if (small_ && l.small && small_entry(r)) {
+            pair_small t;
+            if (term_small(l.members, to_small(r), t, memo, routine)) {
+                if (sum_.n == 0) {
+                    sum_ = t;
+                    return;
+                }
+                pair_small u;
+                if (add_small(sum_, t, u, memo, routine)) {
+                    sum_ = u;
+                    return;
+                }
+                set(add_beyond_small(sum_.to_fraction(), t.to_fraction(), memo, routine));
+                return;
+            }
         }
-        return add(t.to_fraction(), term_beyond_small(c, d, memo, routine), memo, routine);
+        add_beyond(l.value, r, memo, routine);
     }
-    return add_term(term_beyond_small(a, b, memo, routine), c, d, memo, routine);
-}
+    fraction value() const { return small_ ? sum_.to_fraction() : wide_; }
+
+private:
+    [[gnu::noinline]] void add_beyond(fraction l, fraction r, smooth_memo& memo, const char* routine) {
+        const fraction t = term_beyond_small(l, r, memo, routine), sum = value();
+        if (sum.numerator == 0) return set(t);
+        if (small_entries(sum, t)) {
+            pair_small u;
+            if (add_small(to_small(sum), to_small(t), u, memo, routine)) {
+                small_ = true;
+                sum_ = u;
+                return;
+            }
+        }
+        set(add_beyond_small(sum, t, memo, routine));
+    }
+    void set(fraction f) {
+        small_ = small_entry(f);
+        if (small_)
+            sum_ = to_small(f);
+        else
+            wide_ = f;
+    }
+
+    bool small_;
+    pair_small sum_;
+    fraction wide_;
+};
 
 }  // namespace ratmat::detail
