@@ -13,6 +13,7 @@
 
 #include <ratmat/detail/kernels.hpp>
 #include <ratmat/detail/layout.hpp>
+#include <ratmat/detail/whole.hpp>
 
 namespace ratmat::kernel {
 
@@ -67,7 +68,7 @@ private:
 
 }  // namespace
 
-bool printed_fast(double x) { return std::fabs(x) < 0x1p63 && std::trunc(x) == x; }
+bool printed_fast(double x) { return std::fabs(x) < detail::small_end && std::trunc(x) == x; }
 
 template <style S>
 void printm_fast(const rmatrix* m) {

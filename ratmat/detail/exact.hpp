@@ -64,8 +64,6 @@ private:
 // from them (the one value of 128 bits whose magnitude is 2^127 is not).
 inline constexpr double end_128 = 0x1p127;
 inline constexpr i128 lowest_128 = -(i128{1} << 126) - (i128{1} << 126);
-// Factors below this make products of 128 bits at once.
-inline constexpr double end_64 = 0x1p63;
 
 inline exact exact::of_128(i128 v, bool negative_zero) {
     exact e;
@@ -90,7 +88,7 @@ inline exact exact::member(double whole) {
 inline exact exact::product(double a, double b) {
     const bool zero_negative = std::signbit(a) != std::signbit(b);
     if (a == 0 || b == 0) return of_128(0, zero_negative);
-    if (std::fabs(a) < end_64 && std::fabs(b) < end_64)
+    if (std::fabs(a) < small_end && std::fabs(b) < small_end)
         return of_128(i128{static_cast<std::int64_t>(a)} * static_cast<std::int64_t>(b), zero_negative);
     i128 p;
     if (std::fabs(a) < end_128 && std::fabs(b) < end_128 &&

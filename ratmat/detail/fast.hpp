@@ -21,9 +21,6 @@
 
 namespace ratmat::detail {
 
-// Members of the 64-bit path are below this in magnitude.
-inline constexpr double small_end = 0x1p63;
-
 inline double largest(fraction f) { return std::max(std::fabs(f.numerator), std::fabs(f.denominator)); }
 inline bool small_entry(fraction f) { return largest(f) < small_end; }
 inline bool small_entries(fraction a, fraction b) { return std::max(largest(a), largest(b)) < small_end; }

@@ -36,7 +36,7 @@ inline fraction reducef_fast(double n, double d) {
     if (n == d) return {1.0, 1.0};
     if (n != 0 && d != 0) {
         double s;
-        if (std::fabs(n) < 0x1p64 && std::fabs(d) < 0x1p64) {
+        if (std::fabs(n) < detail::unsigned_end && std::fabs(d) < detail::unsigned_end) {
             const auto an = static_cast<std::uint64_t>(std::fabs(n));
             const auto ad = static_cast<std::uint64_t>(std::fabs(d));
             s = an == 1 || ad == 1 ? 1 : static_cast<double>(detail::smooth(detail::gcd_euclid(an, ad)));

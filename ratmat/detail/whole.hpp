@@ -22,6 +22,11 @@ inline constexpr int significand_bits = 53;
 inline constexpr int member_bits = 1024;
 // Every whole number below this is held.
 inline constexpr std::uint64_t held_limit = std::uint64_t{1} << significand_bits;
+// Whole numbers below this in magnitude fit a signed 64-bit integer (they
+// are small), and the product of two of them fits 128 bits.
+inline constexpr double small_end = 0x1p63;
+// Whole numbers below this fit an unsigned 64-bit integer.
+inline constexpr double unsigned_end = 0x1p64;
 // The last (and largest) prime of the table.
 inline constexpr std::uint64_t table_end = static_cast<std::uint64_t>(primes.back());
 

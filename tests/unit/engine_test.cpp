@@ -14,6 +14,7 @@
 #include <gmpxx.h>
 
 #include <cfloat>
+#include <random>
 
 namespace {
 
@@ -144,6 +145,30 @@ TEST(Wide, RemaindersAndExactQuotientsByOddDivisors) {
     w.shift_right(900);
     w.divide_exact(static_cast<u128>(t53 - 1) * static_cast<u128>(0x1p52 + 1));
     EXPECT_EQ(z(w), 1);
+}
+
+// a b +- c d with a common odd factor m of a and c: the exact quotient by m,
+// whose subtractions borrow through equal limbs, zero limbs among them. The
+// rows come from a fixed seed; many of them borrow so.
+TEST(Wide, ExactQuotientsOfFormedMultiples) {
+    std::mt19937_64 gen(0x3d17e);
+    const auto mantissa = [&] { return static_cast<double>((gen() >> 11) | (std::uint64_t{1} << 52) | 1); };
+    int checked = 0;
+    for (int row = 0; row < 2000; ++row) {
+        const double m = mantissa(), b = mantissa(), d = static_cast<double>(1 + (gen() >> 11));
+        const double a = std::ldexp(m, static_cast<int>(gen() % 900)), c = std::ldexp(m, static_cast<int>(gen() % 900));
+        const bool subtract = gen() % 10 < 7;
+        wide w = wide::cross(a, b, c, d, subtract);
+        if (w.is_zero()) continue;
+        const mpz_class v = abs(z(w));
+        const int twos = w.trailing_zeros();
+        w.shift_right(twos);
+        w.divide_exact(static_cast<u128>(m));
+        EXPECT_TRUE(well_formed(w));
+        ASSERT_EQ(abs(z(w)), mpz_class((v >> twos) / z(m))) << a << " " << b << " " << c << " " << d << " " << subtract;
+        ++checked;
+    }
+    EXPECT_GT(checked, 1900);
 }
 
 struct held_row {
@@ -323,6 +348,8 @@ const settle_row settle_rows[] = {
     {"the rest of the common factor", 0x1p70, q1, 0x1p20, q1, q1, q1, false},
     {"a factor beyond the table kept", q1 * 0x1p40, 1, 0, 1, 3 * q1, 1, false},
     {"a common factor of four primes beyond the table", 3 * q1 * p1, 5 * q2 * p2, 0, 1, 11 * q1 * p1, 7 * q2 * p2, false},
+    {"the rest of a common factor beyond the table out of limbs", q1 * p1, 0x1p300, q1 * p1, 0x1p250, 3 * q1 * p1,
+     0x1p100, false},
     {"the last prime of the table, twice", 9973.0 * 9973 * 5, 9973.0 * 9973, 0, 1, 9973.0 * 9973 * 7, 9973.0 * 9973,
      false},
     {"2^63 over 3", t63, 1, 0, 1, 3, 1, false},
