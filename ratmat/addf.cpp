@@ -1,12 +1,16 @@
 // addf: the sum of two fractions.
 
 #include <ratmat/detail/exact.hpp>
+#include <ratmat/detail/kernels.hpp>
 #include <ratmat/detail/reference.hpp>
 #include <ratmat/detail/settle.hpp>
 
 namespace ratmat {
 
-fraction addf(fraction a, fraction b) { return reference::addf(a, b); }
+fraction addf(fraction a, fraction b) {
+    if (kernel::addf_fast_applies(a, b)) return kernel::addf_fast(a, b);
+    return reference::addf(a, b);
+}
 
 fraction reference::addf(fraction a, fraction b) { return add(a, b, "addf"); }
 

@@ -1,6 +1,7 @@
 // addm, subm and smulm: entry by entry.
 
 #include <ratmat/detail/exact.hpp>
+#include <ratmat/detail/kernels.hpp>
 #include <ratmat/detail/layout.hpp>
 #include <ratmat/detail/reference.hpp>
 #include <ratmat/detail/settle.hpp>
@@ -25,32 +26,57 @@ void put(rmatrix* m, int r, int j, fraction f) {
 }
 
 // c = a + sign b; each result entry depends only on the operand entries at its
-// own position, read before it is stored, so c may be an operand.
+// own position, read before it is stored, so c may be an operand. Fast: each
+// entry by its fast path where that applies.
+template <bool Fast>
 void combine_all(const rmatrix* a, const rmatrix* b, rmatrix* c, int sign, const char* routine) {
+    detail::smooth_memo memo;
     for (int r = 0; r < a->rows; ++r)
-        for (int j = 0; j < a->width; j += 2) put(c, r, j, reference::combine(entry(a, r, j), entry(b, r, j), sign, routine));
+        for (int j = 0; j < a->width; j += 2) {
+            const fraction x = entry(a, r, j), y = entry(b, r, j);
+            put(c, r, j,
+                Fast && kernel::combine_fast_applies(x, y) ? kernel::combine_fast(x, y, sign, memo, routine)
+                                                           : reference::combine(x, y, sign, routine));
+        }
+}
+
+template <bool Fast>
+void scale_all(double kn, double kd, const rmatrix* a, rmatrix* b) {
+    detail::smooth_memo memo;
+    for (int r = 0; r < a->rows; ++r)
+        for (int j = 0; j < a->width; j += 2) {
+            const fraction x = entry(a, r, j);
+            put(b, r, j,
+                Fast && kernel::scale_fast_applies(x, kn, kd) ? kernel::scale_fast(x, kn, kd, memo)
+                                                              : reference::scale(x, kn, kd));
+        }
 }
 
 }  // namespace
 
-void addm(const rmatrix* a, const rmatrix* b, rmatrix* c) { reference::addm(a, b, c); }
-void subm(const rmatrix* a, const rmatrix* b, rmatrix* c) { reference::subm(a, b, c); }
-void smulm(double kn, double kd, const rmatrix* a, rmatrix* b) { reference::smulm(kn, kd, a, b); }
+void addm(const rmatrix* a, const rmatrix* b, rmatrix* c) {
+    check_sizes(a, b, c, "\n addm() error - matrices different sizes");
+    combine_all<true>(a, b, c, +1, "addm");
+}
+
+void subm(const rmatrix* a, const rmatrix* b, rmatrix* c) {
+    check_sizes(a, b, c, "\n subm() error - matrices different sizes");
+    combine_all<true>(a, b, c, -1, "subm");
+}
+
+void smulm(double kn, double kd, const rmatrix* a, rmatrix* b) { scale_all<true>(kn, kd, a, b); }
 
 void reference::addm(const rmatrix* a, const rmatrix* b, rmatrix* c) {
     check_sizes(a, b, c, "\n addm() error - matrices different sizes");
-    combine_all(a, b, c, +1, "addm");
+    combine_all<false>(a, b, c, +1, "addm");
 }
 
 void reference::subm(const rmatrix* a, const rmatrix* b, rmatrix* c) {
     check_sizes(a, b, c, "\n subm() error - matrices different sizes");
-    combine_all(a, b, c, -1, "subm");
+    combine_all<false>(a, b, c, -1, "subm");
 }
 
-void reference::smulm(double kn, double kd, const rmatrix* a, rmatrix* b) {
-    for (int r = 0; r < a->rows; ++r)
-        for (int j = 0; j < a->width; j += 2) put(b, r, j, scale(entry(a, r, j), kn, kd));
-}
+void reference::smulm(double kn, double kd, const rmatrix* a, rmatrix* b) { scale_all<false>(kn, kd, a, b); }
 
 // numerator = an bd + sign bn ad, denominator = ad bd, normalised; the
 // operands as they stand.

@@ -84,6 +84,15 @@ struct inverse_operands {
 };
 std::optional<inverse_operands> invm_fast_applies(const inverse_matrices& all);
 
+// One entry of addm (sign +1) or subm (sign -1), one of smulm, and addf, on
+// small members.
+bool combine_fast_applies(fraction a, fraction b);
+fraction combine_fast(fraction a, fraction b, int sign, detail::smooth_memo& memo, const char* routine);
+bool scale_fast_applies(fraction a, double kn, double kd);
+fraction scale_fast(fraction a, double kn, double kd, detail::smooth_memo& memo);
+bool addf_fast_applies(fraction a, fraction b);
+fraction addf_fast(fraction a, fraction b);
+
 // printm with whole members below 2^63 written digit by digit, a row at a time;
 // the predicate is per member.
 bool printed_fast(double x);

@@ -269,6 +269,38 @@ TEST(Equivalence, TheLimitIsWhetherADoubleHoldsTheValue) {
     EXPECT_TRUE(same_fraction(first_entry(sum), {5 * 0x1p100 + 3 * 0x1p90, 15}));
 }
 
+// Entries whose numerators are -2^63, 2^63 - 1024 and 2^63 exactly: the edge
+// of the 64-bit path, on both sides, with the values the rule gives them.
+TEST(Equivalence, ElementwiseEntriesAtTheEdgeOf64Bits) {
+    struct row {
+        const char* name;
+        int routine;  // addm, subm, smulm
+        fraction a, b;
+        fraction want;
+    };
+    const row rows[] = {
+        {"-2^62 - 2^62", 0, {-0x1p62, 1}, {-0x1p62, 1}, {-0x1p63, 1}},
+        {"-2^62 minus 2^62", 1, {-0x1p62, 1}, {0x1p62, 1}, {-0x1p63, 1}},
+        {"2^62 + 2^62", 0, {0x1p62, 1}, {0x1p62, 1}, {0x1p63, 1}},
+        {"-2^62 times 2", 2, {-0x1p62, 1}, {2, 1}, {-0x1p63, 1}},
+        {"(2^63 - 1024) - 2^63 over 3", 1, {0x1p63 - 1024, 3}, {0x1p63, 3}, {-1024, 3}},
+        {"2^63 over 3 minus 2^62 over 3", 1, {0x1p63, 3}, {0x1p62, 3}, {0x1p62, 3}},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const outcome o = both([&](side s) {
+            const owned a{{r.a}}, b{{r.b}};
+            owned c(1, 1);
+            const bool lib = s == side::library;
+            if (r.routine == 0) (lib ? ratmat::addm : ref::addm)(a.get(), b.get(), c.get());
+            if (r.routine == 1) (lib ? ratmat::subm : ref::subm)(a.get(), b.get(), c.get());
+            if (r.routine == 2) (lib ? ratmat::smulm : ref::smulm)(r.b.numerator, r.b.denominator, a.get(), c.get());
+            dump(c);
+        });
+        EXPECT_TRUE(same_fraction(first_entry(o), r.want));
+    }
+}
+
 // ---- elementwise matrices, with the aliasing allowed ----------------------
 
 TEST(Equivalence, ElementwiseMatricesWithTheirResultOnAnOperand) {
