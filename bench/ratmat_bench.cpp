@@ -993,11 +993,6 @@ struct fraction_result {
     outcome o;
 };
 
-struct growth_result {
-    const growth_family* family;
-    int n;
-    outcome o;
-};
 
 std::string cpu_model() {
     std::ifstream in("/proc/cpuinfo");
@@ -1026,10 +1021,8 @@ std::string utc_now() {
 
 std::string order_name(int n) { return std::to_string(n) + "x" + std::to_string(n); }
 
-// Rounds per case; fewer at 12x12, where a round of invm takes over a second,
-// and fewer still for the growth cases, whose rounds take a second or two.
+// Rounds per case; fewer at 12x12, where a round of invm takes over a second.
 int rounds_for(const options& opt, int n) {
-    if (n >= growth_first) return opt.quick ? 3 : 5;
     if (n > 8) return opt.quick ? 5 : 21;
     return opt.quick ? 11 : 151;
 }
@@ -1039,7 +1032,6 @@ int rounds_for(const options& opt, int n) {
 struct bench_case {
     std::string label;                  // in messages
     const matrix_kind* kind = nullptr;  // matrix cases
-    const growth_family* growth = nullptr;  // growth cases
     int n = 0;
     screening s;                        // inverse cases
     std::function<void(bench_case&)> prepare;  // sets the contenders, count and reference values
@@ -1096,36 +1088,6 @@ void prepare_matrix_case(bench_case& c, unsigned seed) {
     c.reference = c.cs[reference_of(c.cs)].name;
 }
 
-// A growth case: distinct members of the family, drawn from a fixed seed;
-// for mulm, pairs of their inverses.
-void prepare_growth_case(bench_case& c, unsigned seed) {
-    const growth_family& f = *c.growth;
-    std::mt19937_64 g(seed);
-    std::set<entries> seen;
-    std::vector<entries> ms;
-    const std::size_t wanted = growth_operands * (f.what == routine::mulm ? 2 : 1);
-    while (ms.size() < wanted) {
-        entries m = bidiagonal(g, c.n, f.diagonal);
-        if (seen.insert(m).second) ms.push_back(std::move(m));
-    }
-    if (f.what == routine::invm) {
-        c.cs = inverse_contenders(ms, c.n, with_gmp);
-        c.count = ms.size();
-    } else {
-        operand_pairs ps;
-        for (std::size_t k = 0; k + 1 < ms.size(); k += 2)
-            ps.emplace_back(bidiagonal_inverse(ms[k], c.n), bidiagonal_inverse(ms[k + 1], c.n));
-#ifdef RATMAT_BENCH_FLINT
-        c.cs = product_contenders(ps, c.n, with_flint);
-#else
-        c.cs = product_contenders(ps, c.n, with_gmp);
-#endif
-        c.count = ps.size();
-    }
-    c.want = reference_results(c.cs, c.count);
-    c.reference = c.cs[reference_of(c.cs)].name;
-}
-
 // The fraction cases: operands, contenders, exact values from GMP.
 template <typename Make, typename Contenders>
 void prepare_fraction_case(bench_case& c, Make make, Contenders contenders) {
@@ -1157,18 +1119,6 @@ std::vector<std::unique_ptr<bench_case>> register_cases(const options& opt) {
             const auto seed = static_cast<unsigned>(1000 * static_cast<int>(&kind - matrix_kinds) + n);
             c->prepare = [seed](bench_case& at) { prepare_matrix_case(at, seed); };
             add(std::string(kind.name) + "/" + kind.fill_name + "/" + std::to_string(n), std::move(c));
-        }
-
-    for (const growth_family& f : growth_families)
-        for (int n = growth_first; n <= growth_last; ++n) {
-            auto c = std::make_unique<bench_case>();
-            const std::string name = std::string(f.what == routine::invm ? "invm" : "mulm") + "/" + f.name;
-            c->label = name + " " + order_name(n);
-            c->growth = &f;
-            c->n = n;
-            const auto seed = static_cast<unsigned>(50000 + 1000 * static_cast<int>(&f - growth_families) + n);
-            c->prepare = [seed](bench_case& at) { prepare_growth_case(at, seed); };
-            add("growth/" + name + "/" + std::to_string(n), std::move(c));
         }
 
     struct fraction_case {
@@ -1336,64 +1286,204 @@ void print_tables(const options& opt, const std::vector<matrix_result>& ms, cons
     print_table(timing, md);
 }
 
-// The growth cases by order: ratmat's median time per call and its growth
-// over the order before; then, for each family, the largest such step and
-// the largest cost over what the cost at the order before the crossing,
-// scaled by n^4, predicts.
-void print_growth(const options& opt, const std::vector<growth_result>& gs) {
-    if (gs.empty()) return;
+
+// ---- the growth cases -------------------------------------------------------------
+
+// A growth family as one case: every order's operands, each ratmat's result
+// checked by value against the reference's first, then ratmat timed in rounds
+// that run every order once over its operands, the orders in a sequence
+// shuffled afresh each round. The time at one order over that at another is
+// then a ratio within one round, and the case reports the median of those
+// ratios: from each order to the next, and from the order before the crossing
+// to each later one, over the n^4 that the work grows by.
+struct growth_case {
+    const growth_family* family = nullptr;
+    std::string label;
+    bool prepared = false, ran = false, failed = false;
+    std::string left_out;
+    std::vector<contender> ours;                // ratmat at each order, from growth_first
+    std::vector<std::size_t> counts;
+    std::vector<std::vector<double>> times;     // per order, per round: seconds per call
+};
+
+int growth_orders() { return growth_last - growth_first + 1; }
+
+void prepare_growth_case(growth_case& c) {
+    const growth_family& f = *c.family;
+    for (int n = growth_first; n <= growth_last; ++n) {
+        std::mt19937_64 g(50000u + 1000u * static_cast<unsigned>(&f - growth_families) + static_cast<unsigned>(n));
+        std::set<entries> seen;
+        std::vector<entries> ms;
+        const std::size_t wanted = growth_operands * (f.what == routine::mulm ? 2 : 1);
+        while (ms.size() < wanted) {
+            entries m = bidiagonal(g, n, f.diagonal);
+            if (seen.insert(m).second) ms.push_back(std::move(m));
+        }
+        std::vector<contender> cs;
+        std::size_t count = 0;
+        if (f.what == routine::invm) {
+            cs = inverse_contenders(ms, n, with_gmp);
+            count = ms.size();
+        } else {
+            operand_pairs ps;
+            for (std::size_t k = 0; k + 1 < ms.size(); k += 2)
+                ps.emplace_back(bidiagonal_inverse(ms[k], n), bidiagonal_inverse(ms[k + 1], n));
+#ifdef RATMAT_BENCH_FLINT
+            cs = product_contenders(ps, n, with_flint);
+#else
+            cs = product_contenders(ps, n, with_gmp);
+#endif
+            count = ps.size();
+        }
+        const std::vector<std::vector<mpq_class>> want = reference_results(cs, count);
+        const std::string reference = cs[reference_of(cs)].name;
+        std::vector<contender> ratmat_only{cs[0]};
+        if (!check(c.label + " " + order_name(n), ratmat_only, want, reference)) {
+            c.failed = true;
+            c.left_out = "results differ from " + reference + ": left out";
+            return;
+        }
+        c.ours.push_back(cs[0]);
+        c.counts.push_back(count);
+    }
+}
+
+void run_growth_case(benchmark::State& state, growth_case& c) {
+    if (!c.prepared) {
+        prepare_growth_case(c);
+        c.prepared = true;
+    }
+    c.ran = true;
+    if (!c.left_out.empty()) {
+        state.SkipWithError(c.left_out.c_str());
+        return;
+    }
+    using clock = std::chrono::steady_clock;
+    const auto orders = static_cast<std::size_t>(growth_orders());
+    std::vector<std::vector<std::uint32_t>> order(orders);
+    for (std::size_t o = 0; o < orders; ++o) {
+        for (std::size_t k = 0; k < c.counts[o]; ++k) order[o].push_back(static_cast<std::uint32_t>(k));
+        c.ours[o].pass(order[o]);  // warms it up
+    }
+    std::vector<std::size_t> sequence(orders);
+    for (std::size_t o = 0; o < orders; ++o) sequence[o] = o;
+    std::mt19937 shuffler(54321);
+    c.times.assign(orders, {});
+    for (auto _ : state) {
+        std::shuffle(sequence.begin(), sequence.end(), shuffler);
+        double round = 0;
+        for (const std::size_t o : sequence) {
+            std::shuffle(order[o].begin(), order[o].end(), shuffler);
+            const auto start = clock::now();
+            c.ours[o].pass(order[o]);
+            benchmark::ClobberMemory();
+            const double seconds = std::chrono::duration<double>(clock::now() - start).count();
+            c.times[o].push_back(seconds / static_cast<double>(c.counts[o]));
+            round += seconds;
+        }
+        state.SetIterationTime(round);
+    }
+}
+
+// Per order: the median time per call, the median growth over the order
+// before, and the median cost over the n^4 prediction from the order before
+// the crossing (from the crossing on).
+struct growth_row {
+    double seconds = 0, step = 0, over_prediction = 0;
+};
+
+std::vector<growth_row> growth_rows(const growth_case& c) {
+    std::vector<growth_row> rows(static_cast<std::size_t>(growth_orders()));
+    const auto base = static_cast<std::size_t>(c.family->before_crossing - growth_first);
+    for (std::size_t o = 0; o < rows.size(); ++o) {
+        const std::vector<double>& t = c.times[o];
+        rows[o].seconds = median(t);
+        std::vector<double> step, over;
+        const int n = growth_first + static_cast<int>(o);
+        const double scale = std::pow(static_cast<double>(n) / c.family->before_crossing, 4);
+        for (std::size_t r = 0; r < t.size(); ++r) {
+            if (o > 0) step.push_back(t[r] / c.times[o - 1][r]);
+            if (o > base) over.push_back(t[r] / (c.times[base][r] * scale));
+        }
+        if (!step.empty()) rows[o].step = median(step);
+        if (!over.empty()) rows[o].over_prediction = median(over);
+    }
+    return rows;
+}
+
+std::vector<std::unique_ptr<growth_case>> register_growth_cases(const options& opt) {
+    std::vector<std::unique_ptr<growth_case>> cases;
+    for (const growth_family& f : growth_families) {
+        auto c = std::make_unique<growth_case>();
+        c->family = &f;
+        const std::string name = std::string(f.what == routine::invm ? "invm" : "mulm") + "/" + f.name;
+        c->label = name;
+        growth_case& at = *c;
+        benchmark::RegisterBenchmark(("growth/" + name).c_str(),
+                                     [&at](benchmark::State& state) { run_growth_case(state, at); })
+            ->Iterations(opt.quick ? 3 : 7)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+        cases.push_back(std::move(c));
+    }
+    return cases;
+}
+
+// Each family's orders: ratmat's median time per call, its growth over the
+// order before and its cost over the n^4 prediction, both medians of ratios
+// within a round; then the largest of each.
+void print_growth(const options& opt, const std::vector<std::unique_ptr<growth_case>>& cases) {
     const bool md = opt.markdown;
-    std::vector<const growth_family*> families;
-    for (const growth_result& g : gs)
-        if (std::find(families.begin(), families.end(), g.family) == families.end()) families.push_back(g.family);
+    std::vector<const growth_case*> ran;
+    for (const auto& c : cases)
+        if (c->ran && c->left_out.empty()) ran.push_back(c.get());
+    if (ran.empty()) return;
     auto family_name = [&](const growth_family& f) {
-        return code(f.what == routine::invm ? "invm" : "mulm", md) + " " + f.name + " ±" +
-               std::to_string(static_cast<int>(f.diagonal));
+        return code(f.what == routine::invm ? "invm" : "mulm", md) + " ±" + std::to_string(static_cast<int>(f.diagonal));
     };
-    auto time_at = [&](const growth_family* f, int n) {
-        for (const growth_result& g : gs)
-            if (g.family == f && g.n == n && g.o.measured) return g.o.seconds[0];
-        return -1.0;
-    };
+    std::vector<std::vector<growth_row>> rows;
+    for (const growth_case* c : ran) rows.push_back(growth_rows(*c));
     std::vector<std::string> head{"order"};
-    for (const growth_family* f : families) {
-        head.push_back(family_name(*f));
+    for (const growth_case* c : ran) {
+        head.push_back(family_name(*c->family));
         head.push_back(md ? "×" : "x");
+        head.push_back("/ n^4");
     }
     table t{{head}};
-    for (int n = growth_first; n <= growth_last; ++n) {
-        std::vector<std::string> row{std::to_string(n)};
-        for (const growth_family* f : families) {
-            const double now = time_at(f, n), before = time_at(f, n - 1);
-            row.push_back(now > 0 ? show_time(now) : "");
-            row.push_back(now > 0 && before > 0 ? ratio_text(now / before) : "");
+    for (int o = 0; o < growth_orders(); ++o) {
+        std::vector<std::string> row{std::to_string(growth_first + o)};
+        for (const auto& r : rows) {
+            const growth_row& g = r[static_cast<std::size_t>(o)];
+            row.push_back(show_time(g.seconds));
+            row.push_back(g.step > 0 ? ratio_text(g.step) : "");
+            row.push_back(g.over_prediction > 0 ? ratio_text(g.over_prediction) : "");
         }
         t.rows.push_back(row);
     }
-    std::printf("Growth: ratmat's median time per call by order, and its growth over the order before.\n\n");
+    std::printf("Growth: ratmat's median time per call by order; its growth over the order before (×) and its\n"
+                "cost over what the cost at the order before the crossing, scaled by n^4, predicts (/ n^4), each\n"
+                "the median of the ratios within a round.\n\n");
     print_table(t, md);
-    table s{{{"family", "largest step", "at order", "largest cost / n^4 prediction", "at order", "from order"}}};
-    for (const growth_family* f : families) {
+    table s{{{"family", "diagonal", "crossing after order", "largest growth", "at order",
+              "largest cost / n^4 prediction", "at order"}}};
+    for (std::size_t i = 0; i < ran.size(); ++i) {
+        const growth_family& f = *ran[i]->family;
         double step = 0, over = 0;
         int step_at = 0, over_at = 0;
-        const double base = time_at(f, f->before_crossing);
-        for (int n = growth_first; n <= growth_last; ++n) {
-            const double now = time_at(f, n), before = time_at(f, n - 1);
-            if (now > 0 && before > 0 && now / before > step) {
-                step = now / before;
-                step_at = n;
+        for (int o = 0; o < growth_orders(); ++o) {
+            const growth_row& g = rows[i][static_cast<std::size_t>(o)];
+            if (g.step > step) {
+                step = g.step;
+                step_at = growth_first + o;
             }
-            if (now > 0 && base > 0 && n > f->before_crossing) {
-                const double scale = std::pow(static_cast<double>(n) / f->before_crossing, 4);
-                if (now / (base * scale) > over) {
-                    over = now / (base * scale);
-                    over_at = n;
-                }
+            if (g.over_prediction > over) {
+                over = g.over_prediction;
+                over_at = growth_first + o;
             }
         }
-        s.rows.push_back({family_name(*f), step > 0 ? ratio_text(step) : "", step > 0 ? std::to_string(step_at) : "",
-                          over > 0 ? ratio_text(over) : "", over > 0 ? std::to_string(over_at) : "",
-                          std::to_string(f->before_crossing)});
+        s.rows.push_back({code(f.what == routine::invm ? "invm" : "mulm", md), std::to_string(static_cast<int>(f.diagonal)),
+                          std::to_string(f.before_crossing), ratio_text(step), std::to_string(step_at),
+                          ratio_text(over), std::to_string(over_at)});
     }
     print_table(s, md);
 }
@@ -1446,26 +1536,25 @@ int main(int argc, char** argv) {
     benchmark::AddCustomContext("iteration", "one round: every contender once over all operands");
 
     const std::vector<std::unique_ptr<bench_case>> cases = register_cases(opt);
+    const std::vector<std::unique_ptr<growth_case>> growths = register_growth_cases(opt);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
     std::vector<matrix_result> ms;
     std::vector<fraction_result> fs;
-    std::vector<growth_result> gs;
     bool failed = false;
     for (const auto& c : cases) {
         if (!c->ran) continue;
         failed = failed || c->o.why_not == "FAIL";
         if (c->kind != nullptr)
             ms.push_back({c->kind, c->n, c->o, c->s});
-        else if (c->growth != nullptr)
-            gs.push_back({c->growth, c->n, c->o});
         else
             fs.push_back({c->label, c->o});
     }
     std::fflush(stdout);
     print_tables(opt, ms, fs, machine);
-    print_growth(opt, gs);
+    for (const auto& g : growths) failed = failed || g->failed;
+    print_growth(opt, growths);
     if (failed) std::printf("*** Some contender's results differ from the reference: see above ***\n");
     return failed ? 1 : 0;
 }
