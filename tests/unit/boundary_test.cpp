@@ -618,4 +618,14 @@ TEST(Boundary, InverseAtEachThreshold) {
     for (const pass_row& row : rows) check_inverse(row);
 }
 
+// Each zero in each place of the source but the first pivot's.
+TEST(Boundary, InverseWithAZeroInEachPosition) {
+    for (const fraction& z : zeros())
+        for (const int at : {1, 2, 3}) {
+            owned x{{{3, 1}, {2, 1}}, {{5, 7}, {1, 1}}};
+            x.set(at / 2, at % 2, z);
+            check_inverse({"a zero", x, {}});
+        }
+}
+
 }  // namespace
