@@ -489,6 +489,14 @@ TEST(Boundary, ForwardPassAtEachThreshold) {
     for (const pass_row& row : rows) check_pass(row, true);
 }
 
+// z below the pivot 3/1, at orders 2 and 3.
+void check_below_pivot(fraction z) {
+    check_pass({"a zero below the pivot", owned{{{3, 1}, {2, 1}}, {z, {1, 1}}}, {}}, true);
+    check_pass({"a zero below the pivot, order 3",
+                owned{{{3, 1}, {2, 1}, {0, 1}}, {{1, 1}, {1, 1}, {1, 1}}, {z, {1, 2}, {1, 1}}}, {}},
+               true);
+}
+
 // Each zero above the pivot and on the second pivot's place, and those of
 // the second kind below the pivot too.
 TEST(Boundary, ForwardPassWithAZeroInEachPosition) {
@@ -496,12 +504,7 @@ TEST(Boundary, ForwardPassWithAZeroInEachPosition) {
         check_pass({"a zero above the pivot", owned{{{3, 1}, z}, {{5, 7}, {1, 1}}}, {}}, true);
         check_pass({"a zero on the second pivot's place", owned{{{3, 1}, {2, 1}}, {{5, 7}, z}}, {}}, true);
     }
-    for (const fraction& z : others) {
-        check_pass({"a zero below the pivot", owned{{{3, 1}, {2, 1}}, {z, {1, 1}}}, {}}, true);
-        check_pass({"a zero below the pivot, order 3",
-                    owned{{{3, 1}, {2, 1}, {0, 1}}, {{1, 1}, {1, 1}, {1, 1}}, {z, {1, 2}, {1, 1}}}, {}},
-                   true);
-    }
+    for (const fraction& z : others) check_below_pivot(z);
 }
 
 // A zero below the pivot keeps its denominator, scaled by the pivot's
@@ -514,12 +517,7 @@ TEST(Boundary, ForwardPassKeepsTheDenominatorOfAZeroBelowThePivot) {
     check_pass({"0/-2^53 below 3/1", owned{{{3, 1}, {0, 1}}, {{0, -t53}, {1, 1}}},
                 {{"elementary", {{-0.0, -27021597764222976.0}}, 1, 0}}},
                true);
-    for (const fraction& z : held_when_scaled) {
-        check_pass({"a zero below the pivot", owned{{{3, 1}, {2, 1}}, {z, {1, 1}}}, {}}, true);
-        check_pass({"a zero below the pivot, order 3",
-                    owned{{{3, 1}, {2, 1}, {0, 1}}, {{1, 1}, {1, 1}, {1, 1}}, {z, {1, 2}, {1, 1}}}, {}},
-                   true);
-    }
+    for (const fraction& z : held_when_scaled) check_below_pivot(z);
 }
 
 TEST(Boundary, BackwardPassAtEachThreshold) {
