@@ -19,6 +19,7 @@
 #include <cfloat>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -44,13 +45,12 @@ struct routines {
                  rmatrix*);
 };
 
-const routines library{"library",       ratmat::reducef, ratmat::addf,     ratmat::addm,
-                       ratmat::subm,    ratmat::smulm,   ratmat::mulm,     ratmat::elimdown,
-                       ratmat::elimup,  ratmat::invm};
-const routines reference{"reference", ref::reducef, ref::addf,   ref::addm,   ref::subm,
+const routines library{"library",     ratmat::reducef, ratmat::addf,     ratmat::addm,   ratmat::subm,
+                       ratmat::smulm, ratmat::mulm,    ratmat::elimdown, ratmat::elimup, ratmat::invm};
+const routines reference{"reference", ref::reducef, ref::addf,     ref::addm,   ref::subm,
                          ref::smulm,  ref::mulm,    ref::elimdown, ref::elimup, ref::invm};
-const routines model{"model",     gmp::reducef, gmp::addf,     gmp::addm,   gmp::subm,
-                     gmp::smulm,  gmp::mulm,    gmp::elimdown, gmp::elimup, gmp::invm};
+const routines model{"model",    gmp::reducef, gmp::addf,     gmp::addm,   gmp::subm,
+                     gmp::smulm, gmp::mulm,    gmp::elimdown, gmp::elimup, gmp::invm};
 
 // ---- what a call leaves, as text ----------------------------------------------
 
@@ -105,7 +105,8 @@ outcome modelled(const call& body) {
     // The first line that differs.
     std::istringstream g(got.text), w(want.text);
     for (std::string gl, wl;;) {
-        const bool more_got = static_cast<bool>(std::getline(g, gl)), more_wanted = static_cast<bool>(std::getline(w, wl));
+        const bool more_got = static_cast<bool>(std::getline(g, gl));
+        const bool more_wanted = static_cast<bool>(std::getline(w, wl));
         if (!more_got && !more_wanted) return failure;
         if (!more_got) gl = "(nothing)";
         if (!more_wanted) wl = "(nothing)";
@@ -154,6 +155,7 @@ constexpr double p12 = q1 * 100000007.0, p34 = q2 * 100000037.0;
 // 2^53 + 1 = 3 * 107 * 28059810762433: its products round to 2^53 in doubles.
 constexpr double third = 3002399751580331;  // (2^53 + 1) / 3
 constexpr double a107 = 84179432287299;     // (2^53 + 1) / 107
+constexpr double q1m = 4503599627389009;    // q1 times 450044931287: 53 significant bits
 
 // g (2^77, no prime of the table) and d: 2^77 g - (2^53 - d) 2^24 g is d 2^24 g,
 // and as limbs the subtraction borrows from the lowest through an equal one.
@@ -162,10 +164,19 @@ constexpr double borrow_g = 5042087977892429, borrow_d = 4022621122951851;
 // the lowest limb through one that the other two sum to all ones.
 constexpr double carry_g = 5646659015784047, carry_d = 3591931006805345;
 
-// Zeros over every kind of denominator: at and past 2^53, of either sign.
+// Zeros over denominators of either sign, small, at 2^53 and past it: below
+// a pivot of 3/1, those of the first kind keep their denominator times 3 (a
+// double holds it), those of the second do not (small, not held once scaled,
+// or not a small member).
+const std::vector<fraction> held_when_scaled = {{0, t53}, {-0.0, t53}, {0, -t53}, {-0.0, -t53}, {-0.0, 3 * 0x1p60}};
+const std::vector<fraction> others = {{0, -3}, {-0.0, 5}, {0, t53 - 1}, {-0.0, 1 - t53}, {0, -0x1p64}};
+
 const std::vector<fraction>& zeros() {
-    static const std::vector<fraction> z = {{0, t53},       {-0.0, t53},           {0, -t53},  {-0.0, -t53},
-                                            {0, -0x1p64},   {-0.0, 3 * 0x1p60},    {0, -3},    {-0.0, 5}};
+    static const std::vector<fraction> z = [] {
+        std::vector<fraction> all = held_when_scaled;
+        all.insert(all.end(), others.begin(), others.end());
+        return all;
+    }();
     return z;
 }
 
@@ -182,34 +193,27 @@ struct pair_row {
 void check_pair(const pair_row& row) {
     const fraction a = row.a, b = row.b;
     const std::string name = std::string(row.name) + ": " + show(a) + " and " + show(b);
-    const auto elementwise = [](fraction x, fraction y, int which) {
+    // One entry of addm, subm or smulm (x by the scalar y), labelled as run.
+    const auto entry = [](const char* label, char op, fraction x, fraction y) {
         return [=](const routines& f) {
             const owned mx{{x}}, my{{y}};
             owned out(1, 1);
-            if (which == 0) f.addm(mx.get(), my.get(), out.get());
-            if (which == 1) f.subm(mx.get(), my.get(), out.get());
-            if (which == 2) f.smulm(y.numerator, y.denominator, mx.get(), out.get());
-            return lines(which == 0 ? "addm" : which == 1 ? "subm" : "smulm", out);
+            if (op == '+') f.addm(mx.get(), my.get(), out.get());
+            if (op == '-') f.subm(mx.get(), my.get(), out.get());
+            if (op == '*') f.smulm(y.numerator, y.denominator, mx.get(), out.get());
+            return lines(label, out);
         };
     };
-    const struct {
-        const char* label;
-        call body;
-    } cases[] = {
+    const std::pair<const char*, call> cases[] = {
         {"reducef(a)", [=](const routines& f) { return lines("reducef(a)", f.reducef(a.numerator, a.denominator)); }},
         {"reducef(b)", [=](const routines& f) { return lines("reducef(b)", f.reducef(b.numerator, b.denominator)); }},
         {"addf", [=](const routines& f) { return lines("addf", f.addf(a, b)); }},
-        {"addm", elementwise(a, b, 0)},
-        {"subm", elementwise(a, b, 1)},
-        {"subm(b, a)", [=](const routines& f) {
-             const owned mx{{b}}, my{{a}};
-             owned out(1, 1);
-             f.subm(mx.get(), my.get(), out.get());
-             return lines("subm(b, a)", out);
-         }},
-        {"smulm", elementwise(a, b, 2)},
+        {"addm", entry("addm", '+', a, b)},
+        {"subm", entry("subm", '-', a, b)},
+        {"subm(b, a)", entry("subm(b, a)", '-', b, a)},
+        {"smulm", entry("smulm", '*', a, b)},
     };
-    for (const auto& c : cases) check(name + ", " + c.label, c.body, row.pins, c.label);
+    for (const auto& [label, body] : cases) check(name + ", " + label, body, row.pins, label);
 }
 
 const std::vector<pair_row>& pair_rows() {
@@ -249,12 +253,17 @@ const std::vector<pair_row>& pair_rows() {
          {{"addm", {{3, q1 * q2 * q3}}}}},
         {"common factor beyond the table wider than 64 bits", {3 * p12, 11 * p12}, {5 * p34, 7 * p34},
          {{"smulm", {{15, 77}}}}},
+        {"53 significant bits past 2^64 over q: q stays", {q1m, 1}, {0x1p15, 3 * q1},
+         {{"smulm", {{q1m * 0x1p15, 3 * q1}}}}},
         // 2^106 and 2^128: products and sums of two products.
         {"product of 2^106, not held", {t53 - 1, t53 - 1}, {t53 - 1, 3}, {{"smulm", {{t53 - 1, 3}}}}},
         {"product at 2^106, held", {t53, 3}, {t53, 5}, {{"smulm", {{0x1p106, 15}}}}},
         {"carries between the limbs of a product", {(t53 - 1) * 0x1p40, t53 - 1}, {(t53 - 1) * 0x1p40, t53 - 1},
          {{"smulm", {{0x1p80, 1}}}}},
+        {"products across 2^64", {0x1p32 + 1, 0x1p32 - 1}, {0x1p32 - 1, 0x1p32 + 1}, {{"smulm", {{1, 1}}}}},
         {"product at 2^127", {0x1p64, 1}, {0x1p63, 3}, {{"smulm", {{0x1p127, 3}}}}},
+        {"products just below 2^128", {below64, t53 - 1}, {below64, t53 - 1},
+         {{"smulm", {{0x1p22, 1}}}, {"addm", {{0x1p12, 1}}}}},
         {"sum at 2^128", {0x1p127, 1}, {0x1p127, 1}, {{"addm", {{0x1p128, 1}}}}},
         {"sum near 2^127 in 128 bits", {below63, below63}, {below63, below63}, {{"addm", {{2, 1}}}}},
         {"difference near 2^127 in 128 bits", {below63, below63}, {-below63, below63}, {{"subm", {{2, 1}}}}},
@@ -303,10 +312,10 @@ TEST(Boundary, FractionRoutinesAtEachThreshold) {
 
 // Every zero with every other, and beside nonzero entries in either position.
 TEST(Boundary, FractionRoutinesOnUnreducedZeros) {
-    const fraction others[] = {{2, 3}, {-7, t53}};
+    const fraction nonzero[] = {{2, 3}, {-7, t53}};
     for (const fraction& z : zeros()) {
         for (const fraction& y : zeros()) check_pair({"zeros", z, y, {}});
-        for (const fraction& y : others) {
+        for (const fraction& y : nonzero) {
             check_pair({"a zero first", z, y, {}});
             check_pair({"a zero second", y, z, {}});
         }
@@ -324,7 +333,8 @@ struct matrix_row {
 std::string shown(const owned& m) {
     std::string s = "[";
     for (int r = 0; r < m.rows(); ++r)
-        for (int c = 0; c < m.cols(); ++c) s += show(m.at(r, c)) + (c + 1 < m.cols() ? " " : r + 1 < m.rows() ? "; " : "]");
+        for (int c = 0; c < m.cols(); ++c)
+            s += show(m.at(r, c)) + (c + 1 < m.cols() ? " " : r + 1 < m.rows() ? "; " : "]");
     return s;
 }
 
@@ -379,6 +389,10 @@ TEST(Boundary, ProductAtEachThreshold) {
         {"-1/1 times -q/q", owned{{{-1, 1}}}, owned{{{-q1, q1}}}, {{"product", {{1, 1}}}}},
         {"-q/q times -1/1", owned{{{-q1, q1}}}, owned{{{-1, 1}}}, {{"product", {{1, 1}}}}},
         {"-q/q times 1/1", owned{{{-q1, q1}, {1, 1}}}, owned{{{1, 1}}, {{0, 1}}}, {{"product", {{-q1, q1}}}}},
+        {"53 significant bits past 2^64 over q: q stays", owned{{{q1m, 1}}}, owned{{{0x1p15, 3 * q1}}},
+         {{"product", {{q1m * 0x1p15, 3 * q1}}}}},
+        {"a sum over a common prime beyond the table", owned{{{1, q1}, {1, q1}}}, ones,
+         {{"product", {{2 * q1, q1 * q1}}}}},
         {"common factors beyond the table met again", owned{{{1, p12}, {1, 3 * p12}}, {{1, 5 * p12}, {1, 7 * p12}}},
          owned{{{p12, 1}, {2, 1}}, {{3, 1}, {p12, 1}}}, {{"product", {{p12 + 1, p12}}}}},
         {"not whole", owned{{{1.5, 2}, {2, 3}}}, owned{{{1, 1}}, {{3, 1}}}, {{"product", {{5.5, 2}}}}},
@@ -436,6 +450,9 @@ TEST(Boundary, ForwardPassAtEachThreshold) {
          {{"elementary", {{1, a107}}, 1, 0}}},
         {"an elementary entry of 2^63", owned{{{1, 0x1p33}, {0, 1}}, {{-0x1p30, 1}, {1, 1}}},
          {{"elementary", {{0x1p63, 1}}, 1, 0}}},
+        {"an elementary entry of 2^63 that the transform halves",
+         owned{{{1, 0x1p33}, {0, 1}, {0, 1}}, {{-0x1p30, 1}, {2, 1}, {0, 1}}, {{0, 1}, {0, 1}, {1, 1}}},
+         {{"elementary", {{0x1p63, 1}}, 1, 0}, {"transform", {{0x1p62, 1}}, 1, 0}, {"target", {{0, 1}}, 1, 0}}},
         {"an elementary denominator of 2^63", owned{{{0x1p33, 1}, {0, 1}}, {{1, 0x1p30}, {1, 1}}},
          {{"elementary", {{-1, 0x1p63}}, 1, 0}}},
         {"a step's sum at 2^63", owned{{{1, 1}, {0x1p62, 1}}, {{-1, 1}, {0x1p62, 1}}},
@@ -454,9 +471,17 @@ TEST(Boundary, ForwardPassAtEachThreshold) {
                                                           {{1, 1}, {borrow_g * 0x1p77, borrow_g}}},
          {{"target", {{borrow_d * 0x1p24, 1}}, 1, 1}}},
         {"pivot -q/q", owned{{{1, 1}, {0, 1}}, {{1, 1}, {-q1, q1}}}, {{"transform", {{-q1, q1}}, 1, 1}}},
-        {"-q/q below a unit pivot", owned{{{1, 1}, {0, 1}, {0, 1}}, {{0, 1}, {1, 1}, {-q1, q1}}, {{0, 1}, {1, 1}, {1, 1}}},
+        {"unreduced entries beside unit pivots",
+         owned{{{1, 1}, {4, 6}, {-q1, q1}}, {{-1, 1}, {2, 4}, {1, 1}}, {{1, 1}, {0, 1}, {1, 1}}},
+         {{"target", {{2, 3}}, 0, 1}, {"target", {{0, 1}}, 1, 2}}},
+        {"-q/q below a unit pivot",
+         owned{{{1, 1}, {0, 1}, {0, 1}}, {{0, 1}, {1, 1}, {-q1, q1}}, {{0, 1}, {1, 1}, {1, 1}}},
          {{"transform", {{1, 2}}, 2, 2}}},
-        {"entries of 2^20", owned{{{0x1p20, 1}, {1, 1}, {0, 1}}, {{1, 1}, {0x1p20, 1}, {1, 1}}, {{0, 1}, {1, 1}, {0x1p20, 1}}}},
+        {"a second pivot 1/2: a factor 2/1 below it",
+         owned{{{2, 1}, {1, 1}, {0, 1}}, {{1, 1}, {1, 1}, {3, 2}}, {{0, 1}, {1, 1}, {1, 1}}},
+         {{"transform", {{-1, 2}}, 2, 2}}},
+        {"entries of 2^20",
+         owned{{{0x1p20, 1}, {1, 1}, {0, 1}}, {{1, 1}, {0x1p20, 1}, {1, 1}}, {{0, 1}, {1, 1}, {0x1p20, 1}}}},
         {"a pivot not whole", owned{{{1.5, 1}, {0, 1}}, {{1, 1}, {1, 1}}}, {{"elementary", {{1, 1.5}}, 0, 0}}},
         {"a zero pivot over 2^53", owned{{{0, t53}, {1, 1}}, {{1, 1}, {1, 1}}}, {{"target", fails}}},
         {"a negative-zero pivot", owned{{{-0.0, -t53}, {1, 1}}, {{1, 1}, {1, 1}}}, {{"target", fails}}},
@@ -464,33 +489,35 @@ TEST(Boundary, ForwardPassAtEachThreshold) {
     for (const pass_row& row : rows) check_pass(row, true);
 }
 
-// Each zero above the pivot and on the second pivot's place; the zeros below
-// a pivot have a test of their own.
-TEST(Boundary, ForwardPassWithAZeroAboveOrOnTheDiagonal) {
-    for (const fraction& z : zeros())
-        for (const int at : {1, 3}) {
-            owned x{{{3, 1}, {2, 1}}, {{5, 7}, {1, 1}}};
-            x.set(at / 2, at % 2, z);
-            check_pass({"a zero", x, {}}, true);
-        }
+// z below the pivot 3/1, at orders 2 and 3.
+void check_below_pivot(fraction z) {
+    check_pass({"a zero below the pivot", owned{{{3, 1}, {2, 1}}, {z, {1, 1}}}, {}}, true);
+    check_pass({"a zero below the pivot, order 3",
+                owned{{{3, 1}, {2, 1}, {0, 1}}, {{1, 1}, {1, 1}, {1, 1}}, {z, {1, 2}, {1, 1}}}, {}},
+               true);
+}
+
+// Each zero above the pivot and on the second pivot's place, and those of
+// the second kind below the pivot too.
+TEST(Boundary, ForwardPassWithAZeroInEachPosition) {
+    for (const fraction& z : zeros()) {
+        check_pass({"a zero above the pivot", owned{{{3, 1}, z}, {{5, 7}, {1, 1}}}, {}}, true);
+        check_pass({"a zero on the second pivot's place", owned{{{3, 1}, {2, 1}}, {{5, 7}, z}}, {}}, true);
+    }
+    for (const fraction& z : others) check_below_pivot(z);
 }
 
 // A zero below the pivot keeps its denominator, scaled by the pivot's
 // numerator, where a double holds that product: 0/2^53 below the pivot 3/1
 // becomes -0/(3 2^53), not -0/1.
-TEST(Boundary, ForwardPassWithAZeroBelowThePivot) {
+TEST(Boundary, ForwardPassKeepsTheDenominatorOfAZeroBelowThePivot) {
     check_pass({"0/2^53 below 3/1", owned{{{3, 1}, {0, 1}}, {{0, t53}, {1, 1}}},
                 {{"elementary", {{-0.0, 27021597764222976.0}}, 1, 0}}},
                true);
     check_pass({"0/-2^53 below 3/1", owned{{{3, 1}, {0, 1}}, {{0, -t53}, {1, 1}}},
                 {{"elementary", {{-0.0, -27021597764222976.0}}, 1, 0}}},
                true);
-    for (const fraction& z : zeros()) {
-        check_pass({"a zero below the pivot", owned{{{3, 1}, {2, 1}}, {{z}, {1, 1}}}, {}}, true);
-        check_pass({"a zero below the pivot, order 3",
-                    owned{{{3, 1}, {2, 1}, {0, 1}}, {{1, 1}, {1, 1}, {1, 1}}, {z, {1, 2}, {1, 1}}}, {}},
-                   true);
-    }
+    for (const fraction& z : held_when_scaled) check_below_pivot(z);
 }
 
 TEST(Boundary, BackwardPassAtEachThreshold) {
@@ -568,6 +595,12 @@ TEST(Boundary, InverseAtEachThreshold) {
         {"a pivot below 2^63", owned{{{below63, 1}, {0, 1}}, {{1, 1}, {1, 1}}}, {{"result", {{-1, below63}}, 1, 0}}},
         {"a pivot at 2^53", owned{{{t53, 1}, {1, 1}}, {{1, 1}, {1, 1}}}, {{"result", {{t53, t53 - 1}}, 1, 1}}},
         {"-q/q", owned{{{-q1, q1}, {-1, 1}}, {{-1, 2}, {-1, 1}}}, {{"result", {{-20014, q1}}, 0, 0}}},
+        // M = [1 -2; 0 1] times [U | L], whose L has 3/2: -2/1 is no unit factor.
+        {"a whole backward transform times halves", owned{{{1, 1}, {2, 1}}, {{3, 1}, {4, 1}}},
+         {{"result", {{-2, 1}}, 0, 0}, {"result", {{3, 2}}, 1, 0}}},
+        {"-q/q in the backward transform",
+         owned{{{1, 1}, {2, 1}, {0, 1}}, {{0, 1}, {1, 1}, {-q1, 2 * q1}}, {{1, 1}, {2, 1}, {1, 1}}},
+         {{"result", {{2, 1}}, 0, 0}}},
         {"-q/q, order 3", owned{{{1, 1}, {1, 1}, {0, 1}}, {{0, 1}, {1, 1}, {-q1, q1}}, {{0, 1}, {0, 1}, {1, 1}}}},
         {"unreduced zeros", owned{{{3, 1}, {0, t53}}, {{0, -t53}, {1, 1}}}, {{"result", {{1, 3}}, 0, 0}}},
         {"unreduced negative zeros", owned{{{3, 1}, {-0.0, -t53}}, {{-0.0, t53}, {1, 1}}}},
@@ -581,6 +614,16 @@ TEST(Boundary, InverseAtEachThreshold) {
         {"negative zero", owned{{{-0.0, 1}}}, {{"result", fails}}},
     };
     for (const pass_row& row : rows) check_inverse(row);
+}
+
+// Each zero in each place of the source but the first pivot's.
+TEST(Boundary, InverseWithAZeroInEachPosition) {
+    for (const fraction& z : zeros())
+        for (const int at : {1, 2, 3}) {
+            owned x{{{3, 1}, {2, 1}}, {{5, 7}, {1, 1}}};
+            x.set(at / 2, at % 2, z);
+            check_inverse({"a zero", x, {}});
+        }
 }
 
 }  // namespace
