@@ -175,13 +175,13 @@ entries draw(const shell::fill& rule, int n) {
     return m;
 }
 
-// The value of a stored entry; false when a member is not a whole number of
-// 64 bits or the denominator is 0.
+// The value of a stored entry; false when a member is not a whole number or
+// the denominator is 0.
 bool value_of(double num, double den, mpq_class& q) {
-    auto whole = [](double x) { return std::fabs(x) < 0x1p63 && std::trunc(x) == x; };
+    auto whole = [](double x) { return std::isfinite(x) && std::trunc(x) == x; };
     if (!whole(num) || !whole(den) || den == 0) return false;
-    mpz_set_si(q.get_num_mpz_t(), static_cast<long>(num));
-    mpz_set_si(q.get_den_mpz_t(), static_cast<long>(den));
+    mpz_set_d(q.get_num_mpz_t(), num);  // exact for whole doubles
+    mpz_set_d(q.get_den_mpz_t(), den);
     q.canonicalize();
     return true;
 }
@@ -348,11 +348,28 @@ void store(const fmpq_mat_struct* m, double* e) {
         }
 }
 
+// m := the stored entries e, members of any size.
+void load_exact(fmpq_mat_struct* m, const double* e) {
+    const slong n = m->r;
+    fmpz_t num, den;
+    fmpz_init(num);
+    fmpz_init(den);
+    for (slong i = 0; i < n; ++i)
+        for (slong j = 0; j < n; ++j) {
+            const double* at = e + 2 * (i * n + j);
+            fmpz_set_d(num, at[0]);  // exact for whole doubles
+            fmpz_set_d(den, at[1]);
+            fmpq_set_fmpz_frac(fmpq_mat_entry(m, i, j), num, den);
+        }
+    fmpz_clear(num);
+    fmpz_clear(den);
+}
+
 flint_matrices loaded(const std::vector<entries>& ms, int n) {
     flint_matrices out;
     for (const entries& m : ms) {
         out.push_back(std::make_unique<flint_matrix>(n));
-        load(out.back()->get(), m.data());
+        load_exact(out.back()->get(), m.data());
     }
     return out;
 }
@@ -572,7 +589,12 @@ std::vector<std::pair<entries, entries>> product_operands(const matrix_kind& kin
     return out;
 }
 
-std::vector<contender> inverse_contenders(const std::vector<entries>& ms, int n) {
+// The contenders a case takes besides ratmat: by default every one of them.
+// The FLINT contender that converts from ratmat's doubles and back takes
+// members below 2^63 only.
+enum others : unsigned { with_flint = 1, with_conversion = 2, with_gmp = 4, all_others = 7 };
+
+std::vector<contender> inverse_contenders(const std::vector<entries>& ms, int n, unsigned others = all_others) {
     std::vector<contender> cs;
     const std::size_t cells = static_cast<std::size_t>(n * n);
 
@@ -584,17 +606,18 @@ std::vector<contender> inverse_contenders(const std::vector<entries>& ms, int n)
         false));
 
 #ifdef RATMAT_BENCH_FLINT
-    auto theirs = std::make_shared<flint_matrices>(loaded(ms, n));
+    auto theirs = std::make_shared<flint_matrices>((others & with_flint) != 0 ? loaded(ms, n) : flint_matrices{});
     auto inverse = std::make_shared<flint_matrix>(n);
     auto read = [inverse](std::size_t, std::vector<mpq_class>& v) { return flint_values(inverse->get(), v); };
-    cs.push_back(per_operand(
-        "FLINT", [theirs, inverse](std::size_t k) { fmpq_mat_inv(inverse->get(), (*theirs)[k]->get()); }, read));
+    if ((others & with_flint) != 0)
+        cs.push_back(per_operand(
+            "FLINT", [theirs, inverse](std::size_t k) { fmpq_mat_inv(inverse->get(), (*theirs)[k]->get()); }, read));
 
     // From ratmat's doubles and back to them, as a caller of FLINT on that storage.
     auto source = std::make_shared<flint_matrix>(n);
     auto doubles = std::make_shared<entries>(2 * cells);
     auto stored = std::make_shared<const std::vector<entries>>(ms);
-    cs.push_back(per_operand(
+    if ((others & with_conversion) != 0) cs.push_back(per_operand(
         "FLINT+conversion",
         [source, inverse, doubles, stored](std::size_t k) {
             load(source->get(), (*stored)[k].data());
@@ -604,6 +627,7 @@ std::vector<contender> inverse_contenders(const std::vector<entries>& ms, int n)
         [doubles, cells](std::size_t, std::vector<mpq_class>& v) { return results_of(doubles->data(), cells, v); }));
 #endif
 
+    if ((others & with_gmp) == 0) return cs;
     auto values = std::make_shared<std::vector<std::vector<mpq_class>>>();
     for (const entries& m : ms) values->push_back(values_of(m.data(), cells));
     auto gj = std::make_shared<gmp_inverse>(n);
@@ -621,7 +645,7 @@ std::vector<contender> inverse_contenders(const std::vector<entries>& ms, int n)
 
 using operand_pairs = std::vector<std::pair<entries, entries>>;
 
-std::vector<contender> product_contenders(const operand_pairs& ps, int n) {
+std::vector<contender> product_contenders(const operand_pairs& ps, int n, unsigned others = all_others) {
     std::vector<contender> cs;
     const std::size_t cells = static_cast<std::size_t>(n * n);
 
@@ -643,20 +667,22 @@ std::vector<contender> product_contenders(const operand_pairs& ps, int n) {
         [r, cells](std::size_t, std::vector<mpq_class>& v) { return results_of((*r->c)[0], cells, v); }, false));
 
 #ifdef RATMAT_BENCH_FLINT
-    auto left = std::make_shared<flint_matrices>(loaded(lefts, n));
-    auto right = std::make_shared<flint_matrices>(loaded(rights, n));
+    const bool flint = (others & with_flint) != 0;
+    auto left = std::make_shared<flint_matrices>(flint ? loaded(lefts, n) : flint_matrices{});
+    auto right = std::make_shared<flint_matrices>(flint ? loaded(rights, n) : flint_matrices{});
     auto result = std::make_shared<flint_matrix>(n);
-    cs.push_back(per_operand(
-        "FLINT",
-        [left, right, result](std::size_t k) { fmpq_mat_mul(result->get(), (*left)[k]->get(), (*right)[k]->get()); },
-        [result](std::size_t, std::vector<mpq_class>& v) { return flint_values(result->get(), v); }));
+    if (flint)
+        cs.push_back(per_operand(
+            "FLINT",
+            [left, right, result](std::size_t k) { fmpq_mat_mul(result->get(), (*left)[k]->get(), (*right)[k]->get()); },
+            [result](std::size_t, std::vector<mpq_class>& v) { return flint_values(result->get(), v); }));
 
     // From ratmat's doubles and back to them, as a caller of FLINT on that storage.
     auto a = std::make_shared<flint_matrix>(n);
     auto b = std::make_shared<flint_matrix>(n);
     auto doubles = std::make_shared<entries>(2 * cells);
     auto stored = std::make_shared<const operand_pairs>(ps);
-    cs.push_back(per_operand(
+    if ((others & with_conversion) != 0) cs.push_back(per_operand(
         "FLINT+conversion",
         [a, b, result, doubles, stored](std::size_t k) {
             load(a->get(), (*stored)[k].first.data());
@@ -667,6 +693,7 @@ std::vector<contender> product_contenders(const operand_pairs& ps, int n) {
         [doubles, cells](std::size_t, std::vector<mpq_class>& v) { return results_of(doubles->data(), cells, v); }));
 #endif
 
+    if ((others & with_gmp) == 0) return cs;
     struct gmp_operands {
         std::vector<std::pair<std::vector<mpq_class>, std::vector<mpq_class>>> ab;
         std::vector<mpq_class> c;
@@ -687,15 +714,12 @@ std::vector<contender> product_contenders(const operand_pairs& ps, int n) {
     return cs;
 }
 
-// The contender whose results are the reference: FLINT where it is there,
-// else the GMP one (last).
+// The contender whose results are the reference: FLINT where it takes part,
+// else the last one (GMP).
 std::size_t reference_of(const std::vector<contender>& cs) {
-#ifdef RATMAT_BENCH_FLINT
-    (void)cs;
-    return 1;
-#else
+    for (std::size_t c = 1; c < cs.size(); ++c)
+        if (cs[c].name == "FLINT") return c;
     return cs.size() - 1;
-#endif
 }
 
 std::vector<std::vector<mpq_class>> reference_results(std::vector<contender>& cs, std::size_t count) {
@@ -707,6 +731,68 @@ std::vector<std::vector<mpq_class>> reference_results(std::vector<contender>& cs
             std::exit(2);
         }
     return want;
+}
+
+// ---- growth across magnitudes ----------------------------------------------------
+
+// The lower bidiagonal family: d or -d on the diagonal, 1 or -1 just below
+// it, 0 elsewhere, the signs drawn. The inverse has the entries
+// (-1)^(i-j) s_j ... s_(i-1) / (d_j ... d_i) on and below the diagonal (s the
+// entries below it), so its members reach d^n. invm inverts such matrices;
+// mulm multiplies two such inverses, whose product has members up to
+// d^(n+1). For d = 2 the members pass 2^63 at order 63 (the product's at 62)
+// and 2^64 an order later; for d = 4 every call of these orders holds members
+// on both sides of 2^63 and 2^64, and from order 64 (the product's 63) on
+// both sides of 2^128 too.
+struct growth_family {
+    routine what;
+    const char* name;
+    double diagonal;
+    int before_crossing;  // the last order whose values stay below the threshold crossed (2^63, 2^128)
+};
+
+const growth_family growth_families[] = {
+    {routine::invm, "bidiagonal", 2, 62},
+    {routine::mulm, "bidiagonal", 2, 61},
+    {routine::invm, "bidiagonal4", 4, 63},
+    {routine::mulm, "bidiagonal4", 4, 62},
+};
+constexpr int growth_first = 56, growth_last = 72;
+constexpr std::size_t growth_operands = 128;
+
+entries bidiagonal(std::mt19937_64& g, int n, double d) {
+    entries m(static_cast<std::size_t>(2 * n * n));
+    for (int r = 0; r < n; ++r)
+        for (int c = 0; c < n; ++c) {
+            double* e = &m[static_cast<std::size_t>(2 * (r * n + c))];
+            e[0] = r == c ? (g() % 2 != 0 ? d : -d) : r == c + 1 ? (g() % 2 != 0 ? 1.0 : -1.0) : 0.0;
+            e[1] = 1;
+        }
+    return m;
+}
+
+// The inverse of a lower bidiagonal m, entry by entry, in normal form.
+entries bidiagonal_inverse(const entries& m, int n) {
+    auto at = [&](int r, int c) { return m[static_cast<std::size_t>(2 * (r * n + c))]; };
+    entries x(static_cast<std::size_t>(2 * n * n));
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            double num = 0, den = 1;
+            if (i >= j) {
+                num = 1;
+                for (int k = j; k <= i; ++k) {
+                    den *= at(k, k);  // a power of 2: exact
+                    if (k < i) num *= -at(k + 1, k);
+                }
+            }
+            if (den < 0) {
+                num = -num;
+                den = -den;
+            }
+            x[static_cast<std::size_t>(2 * (i * n + j))] = num;
+            x[static_cast<std::size_t>(2 * (i * n + j)) + 1] = den;
+        }
+    return x;
 }
 
 // ---- fraction cases -------------------------------------------------------------
@@ -906,6 +992,7 @@ struct fraction_result {
     std::string name;
     outcome o;
 };
+
 
 std::string cpu_model() {
     std::ifstream in("/proc/cpuinfo");
@@ -1199,6 +1286,208 @@ void print_tables(const options& opt, const std::vector<matrix_result>& ms, cons
     print_table(timing, md);
 }
 
+
+// ---- the growth cases -------------------------------------------------------------
+
+// A growth family as one case: every order's operands, each ratmat's result
+// checked by value against the reference's first, then ratmat timed in rounds
+// that run every order once over its operands, the orders in a sequence
+// shuffled afresh each round. The time at one order over that at another is
+// then a ratio within one round, and the case reports the median of those
+// ratios: from each order to the next, and from the order before the crossing
+// to each later one, over the n^4 that the work grows by.
+struct growth_case {
+    const growth_family* family = nullptr;
+    std::string label;
+    bool prepared = false, ran = false, failed = false;
+    std::string left_out;
+    std::vector<contender> ours;                // ratmat at each order, from growth_first
+    std::vector<std::size_t> counts;
+    std::vector<std::vector<double>> times;     // per order, per round: seconds per call
+};
+
+int growth_orders() { return growth_last - growth_first + 1; }
+
+void prepare_growth_case(growth_case& c) {
+    const growth_family& f = *c.family;
+    for (int n = growth_first; n <= growth_last; ++n) {
+        std::mt19937_64 g(50000u + 1000u * static_cast<unsigned>(&f - growth_families) + static_cast<unsigned>(n));
+        std::set<entries> seen;
+        std::vector<entries> ms;
+        const std::size_t wanted = growth_operands * (f.what == routine::mulm ? 2 : 1);
+        while (ms.size() < wanted) {
+            entries m = bidiagonal(g, n, f.diagonal);
+            if (seen.insert(m).second) ms.push_back(std::move(m));
+        }
+        std::vector<contender> cs;
+        std::size_t count = 0;
+        if (f.what == routine::invm) {
+            cs = inverse_contenders(ms, n, with_gmp);
+            count = ms.size();
+        } else {
+            operand_pairs ps;
+            for (std::size_t k = 0; k + 1 < ms.size(); k += 2)
+                ps.emplace_back(bidiagonal_inverse(ms[k], n), bidiagonal_inverse(ms[k + 1], n));
+#ifdef RATMAT_BENCH_FLINT
+            cs = product_contenders(ps, n, with_flint);
+#else
+            cs = product_contenders(ps, n, with_gmp);
+#endif
+            count = ps.size();
+        }
+        const std::vector<std::vector<mpq_class>> want = reference_results(cs, count);
+        const std::string reference = cs[reference_of(cs)].name;
+        std::vector<contender> ratmat_only{cs[0]};
+        if (!check(c.label + " " + order_name(n), ratmat_only, want, reference)) {
+            c.failed = true;
+            c.left_out = "results differ from " + reference + ": left out";
+            return;
+        }
+        c.ours.push_back(cs[0]);
+        c.counts.push_back(count);
+    }
+}
+
+void run_growth_case(benchmark::State& state, growth_case& c) {
+    if (!c.prepared) {
+        prepare_growth_case(c);
+        c.prepared = true;
+    }
+    c.ran = true;
+    if (!c.left_out.empty()) {
+        state.SkipWithError(c.left_out.c_str());
+        return;
+    }
+    using clock = std::chrono::steady_clock;
+    const auto orders = static_cast<std::size_t>(growth_orders());
+    std::vector<std::vector<std::uint32_t>> order(orders);
+    for (std::size_t o = 0; o < orders; ++o) {
+        for (std::size_t k = 0; k < c.counts[o]; ++k) order[o].push_back(static_cast<std::uint32_t>(k));
+        c.ours[o].pass(order[o]);  // warms it up
+    }
+    std::vector<std::size_t> sequence(orders);
+    for (std::size_t o = 0; o < orders; ++o) sequence[o] = o;
+    std::mt19937 shuffler(54321);
+    c.times.assign(orders, {});
+    for (auto _ : state) {
+        std::shuffle(sequence.begin(), sequence.end(), shuffler);
+        double round = 0;
+        for (const std::size_t o : sequence) {
+            std::shuffle(order[o].begin(), order[o].end(), shuffler);
+            const auto start = clock::now();
+            c.ours[o].pass(order[o]);
+            benchmark::ClobberMemory();
+            const double seconds = std::chrono::duration<double>(clock::now() - start).count();
+            c.times[o].push_back(seconds / static_cast<double>(c.counts[o]));
+            round += seconds;
+        }
+        state.SetIterationTime(round);
+    }
+}
+
+// Per order: the median time per call, the median growth over the order
+// before, and the median cost over the n^4 prediction from the order before
+// the crossing (from the crossing on).
+struct growth_row {
+    double seconds = 0, step = 0, over_prediction = 0;
+};
+
+std::vector<growth_row> growth_rows(const growth_case& c) {
+    std::vector<growth_row> rows(static_cast<std::size_t>(growth_orders()));
+    const auto base = static_cast<std::size_t>(c.family->before_crossing - growth_first);
+    for (std::size_t o = 0; o < rows.size(); ++o) {
+        const std::vector<double>& t = c.times[o];
+        rows[o].seconds = median(t);
+        std::vector<double> step, over;
+        const int n = growth_first + static_cast<int>(o);
+        const double scale = std::pow(static_cast<double>(n) / c.family->before_crossing, 4);
+        for (std::size_t r = 0; r < t.size(); ++r) {
+            if (o > 0) step.push_back(t[r] / c.times[o - 1][r]);
+            if (o > base) over.push_back(t[r] / (c.times[base][r] * scale));
+        }
+        if (!step.empty()) rows[o].step = median(step);
+        if (!over.empty()) rows[o].over_prediction = median(over);
+    }
+    return rows;
+}
+
+std::vector<std::unique_ptr<growth_case>> register_growth_cases(const options& opt) {
+    std::vector<std::unique_ptr<growth_case>> cases;
+    for (const growth_family& f : growth_families) {
+        auto c = std::make_unique<growth_case>();
+        c->family = &f;
+        const std::string name = std::string(f.what == routine::invm ? "invm" : "mulm") + "/" + f.name;
+        c->label = name;
+        growth_case& at = *c;
+        benchmark::RegisterBenchmark(("growth/" + name).c_str(),
+                                     [&at](benchmark::State& state) { run_growth_case(state, at); })
+            ->Iterations(opt.quick ? 3 : 7)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+        cases.push_back(std::move(c));
+    }
+    return cases;
+}
+
+// Each family's orders: ratmat's median time per call, its growth over the
+// order before and its cost over the n^4 prediction, both medians of ratios
+// within a round; then the largest of each.
+void print_growth(const options& opt, const std::vector<std::unique_ptr<growth_case>>& cases) {
+    const bool md = opt.markdown;
+    std::vector<const growth_case*> ran;
+    for (const auto& c : cases)
+        if (c->ran && c->left_out.empty()) ran.push_back(c.get());
+    if (ran.empty()) return;
+    auto family_name = [&](const growth_family& f) {
+        return code(f.what == routine::invm ? "invm" : "mulm", md) + " ±" + std::to_string(static_cast<int>(f.diagonal));
+    };
+    std::vector<std::vector<growth_row>> rows;
+    for (const growth_case* c : ran) rows.push_back(growth_rows(*c));
+    std::vector<std::string> head{"order"};
+    for (const growth_case* c : ran) {
+        head.push_back(family_name(*c->family));
+        head.push_back(md ? "×" : "x");
+        head.push_back("/ n^4");
+    }
+    table t{{head}};
+    for (int o = 0; o < growth_orders(); ++o) {
+        std::vector<std::string> row{std::to_string(growth_first + o)};
+        for (const auto& r : rows) {
+            const growth_row& g = r[static_cast<std::size_t>(o)];
+            row.push_back(show_time(g.seconds));
+            row.push_back(g.step > 0 ? ratio_text(g.step) : "");
+            row.push_back(g.over_prediction > 0 ? ratio_text(g.over_prediction) : "");
+        }
+        t.rows.push_back(row);
+    }
+    std::printf("Growth: ratmat's median time per call by order; its growth over the order before (×) and its\n"
+                "cost over what the cost at the order before the crossing, scaled by n^4, predicts (/ n^4), each\n"
+                "the median of the ratios within a round.\n\n");
+    print_table(t, md);
+    table s{{{"family", "diagonal", "crossing after order", "largest growth", "at order",
+              "largest cost / n^4 prediction", "at order"}}};
+    for (std::size_t i = 0; i < ran.size(); ++i) {
+        const growth_family& f = *ran[i]->family;
+        double step = 0, over = 0;
+        int step_at = 0, over_at = 0;
+        for (int o = 0; o < growth_orders(); ++o) {
+            const growth_row& g = rows[i][static_cast<std::size_t>(o)];
+            if (g.step > step) {
+                step = g.step;
+                step_at = growth_first + o;
+            }
+            if (g.over_prediction > over) {
+                over = g.over_prediction;
+                over_at = growth_first + o;
+            }
+        }
+        s.rows.push_back({code(f.what == routine::invm ? "invm" : "mulm", md), std::to_string(static_cast<int>(f.diagonal)),
+                          std::to_string(f.before_crossing), ratio_text(step), std::to_string(step_at),
+                          ratio_text(over), std::to_string(over_at)});
+    }
+    print_table(s, md);
+}
+
 // The options Google Benchmark has left.
 bool parse(int argc, char** argv, options& opt) {
     const char* quick = std::getenv("RATMAT_BENCH_QUICK");
@@ -1247,6 +1536,7 @@ int main(int argc, char** argv) {
     benchmark::AddCustomContext("iteration", "one round: every contender once over all operands");
 
     const std::vector<std::unique_ptr<bench_case>> cases = register_cases(opt);
+    const std::vector<std::unique_ptr<growth_case>> growths = register_growth_cases(opt);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
@@ -1263,6 +1553,8 @@ int main(int argc, char** argv) {
     }
     std::fflush(stdout);
     print_tables(opt, ms, fs, machine);
+    for (const auto& g : growths) failed = failed || g->failed;
+    print_growth(opt, growths);
     if (failed) std::printf("*** Some contender's results differ from the reference: see above ***\n");
     return failed ? 1 : 0;
 }

@@ -4,6 +4,7 @@
 #include <ratmat/detail/kernels.hpp>
 #include <ratmat/detail/layout.hpp>
 #include <ratmat/detail/reference.hpp>
+#include <ratmat/detail/settle.hpp>
 #include <ratmat/elementwise.hpp>
 #include <ratmat/failure.hpp>
 
@@ -25,28 +26,29 @@ void put(rmatrix* m, int r, int j, fraction f) {
 }
 
 // c = a + sign b; each result entry depends only on the operand entries at its
-// own position, read before it is stored, so c may be an operand.
-template <bool Reference>
+// own position, read before it is stored, so c may be an operand. Fast: each
+// entry by its fast path where that applies.
+template <bool Fast>
 void combine_all(const rmatrix* a, const rmatrix* b, rmatrix* c, int sign, const char* routine) {
+    detail::smooth_memo memo;
     for (int r = 0; r < a->rows; ++r)
         for (int j = 0; j < a->width; j += 2) {
             const fraction x = entry(a, r, j), y = entry(b, r, j);
-            fraction z;
-            if (Reference || !kernel::combine_small_applies(x, y) || !kernel::combine_small(x, y, sign, z))
-                z = reference::combine(x, y, sign, routine);
-            put(c, r, j, z);
+            put(c, r, j,
+                Fast && kernel::combine_fast_applies(x, y) ? kernel::combine_fast(x, y, sign, memo, routine)
+                                                           : reference::combine(x, y, sign, routine));
         }
 }
 
-template <bool Reference>
+template <bool Fast>
 void scale_all(double kn, double kd, const rmatrix* a, rmatrix* b) {
+    detail::smooth_memo memo;
     for (int r = 0; r < a->rows; ++r)
         for (int j = 0; j < a->width; j += 2) {
             const fraction x = entry(a, r, j);
-            fraction z;
-            if (Reference || !kernel::scale_small_applies(x, kn, kd) || !kernel::scale_small(x, kn, kd, z))
-                z = reference::scale(x, kn, kd);
-            put(b, r, j, z);
+            put(b, r, j,
+                Fast && kernel::scale_fast_applies(x, kn, kd) ? kernel::scale_fast(x, kn, kd, memo)
+                                                              : reference::scale(x, kn, kd));
         }
 }
 
@@ -54,47 +56,42 @@ void scale_all(double kn, double kd, const rmatrix* a, rmatrix* b) {
 
 void addm(const rmatrix* a, const rmatrix* b, rmatrix* c) {
     check_sizes(a, b, c, "\n addm() error - matrices different sizes");
-    combine_all<false>(a, b, c, +1, "addm");
+    combine_all<true>(a, b, c, +1, "addm");
 }
 
 void subm(const rmatrix* a, const rmatrix* b, rmatrix* c) {
     check_sizes(a, b, c, "\n subm() error - matrices different sizes");
-    combine_all<false>(a, b, c, -1, "subm");
+    combine_all<true>(a, b, c, -1, "subm");
 }
 
-void smulm(double kn, double kd, const rmatrix* a, rmatrix* b) { scale_all<false>(kn, kd, a, b); }
+void smulm(double kn, double kd, const rmatrix* a, rmatrix* b) { scale_all<true>(kn, kd, a, b); }
 
 void reference::addm(const rmatrix* a, const rmatrix* b, rmatrix* c) {
     check_sizes(a, b, c, "\n addm() error - matrices different sizes");
-    combine_all<true>(a, b, c, +1, "addm");
+    combine_all<false>(a, b, c, +1, "addm");
 }
 
 void reference::subm(const rmatrix* a, const rmatrix* b, rmatrix* c) {
     check_sizes(a, b, c, "\n subm() error - matrices different sizes");
-    combine_all<true>(a, b, c, -1, "subm");
+    combine_all<false>(a, b, c, -1, "subm");
 }
 
-void reference::smulm(double kn, double kd, const rmatrix* a, rmatrix* b) { scale_all<true>(kn, kd, a, b); }
+void reference::smulm(double kn, double kd, const rmatrix* a, rmatrix* b) { scale_all<false>(kn, kd, a, b); }
 
 // numerator = an bd + sign bn ad, denominator = ad bd, normalised; the
 // operands as they stand.
 fraction reference::combine(fraction a, fraction b, int sign, const char* routine) {
     const double an = a.numerator, ad = a.denominator, bn = b.numerator, bd = b.denominator;
-    if (detail::whole(an) && detail::whole(ad) && detail::whole(bn) && detail::whole(bd)) {
-        using detail::exact;
-        const exact left = exact::of(an) * exact::of(bd), right = exact::of(bn) * exact::of(ad);
-        return detail::store(sign > 0 ? left + right : left - right, exact::of(ad) * exact::of(bd), routine);
-    }
+    if (detail::whole(an) && detail::whole(ad) && detail::whole(bn) && detail::whole(bd))
+        return detail::settle(detail::exact::cross(an, bd, bn, ad, sign < 0), ad, bd, routine);
     return reducef(sign > 0 ? an * bd + bn * ad : an * bd - bn * ad, ad * bd);
 }
 
 // (an kn) / (ad kd), normalised; the scalar as it stands.
 fraction reference::scale(fraction a, double kn, double kd) {
     const double an = a.numerator, ad = a.denominator;
-    if (detail::whole(an) && detail::whole(ad) && detail::whole(kn) && detail::whole(kd)) {
-        using detail::exact;
-        return detail::store(exact::of(an) * exact::of(kn), exact::of(ad) * exact::of(kd), "smulm");
-    }
+    if (detail::whole(an) && detail::whole(ad) && detail::whole(kn) && detail::whole(kd))
+        return detail::settle(detail::exact::product(an, kn), ad, kd, "smulm");
     return reducef(an * kn, ad * kd);
 }
 

@@ -5,6 +5,7 @@
 #include <ratmat/detail/kernels.hpp>
 #include <ratmat/detail/layout.hpp>
 #include <ratmat/detail/reference.hpp>
+#include <ratmat/detail/settle.hpp>
 #include <ratmat/inverse.hpp>
 
 namespace ratmat {
@@ -13,11 +14,12 @@ using detail::at;
 
 void elimdown(rmatrix* transform, rmatrix* elementary, rmatrix* previous, rmatrix* scratch, rmatrix* saved,
               rmatrix* target) {
-    rmatrix* const pass[6] = {transform, elementary, previous, scratch, saved, target};
-    detail::smooth_memo memo;
-    if (kernel::in_place_applies(pass, 1) &&
-        kernel::elimdown_in_place(transform, elementary, previous, scratch, saved, target, memo))
+    const kernel::pass_matrices pass{transform, elementary, previous, scratch, saved, target};
+    if (const auto known = kernel::pass_fast_applies(pass, 1)) {
+        detail::smooth_memo memo;
+        kernel::elimdown_fast(pass, *known, memo);
         return;
+    }
     reference::elimdown(transform, elementary, previous, scratch, saved, target);
 }
 
@@ -29,13 +31,13 @@ void reference::scale_entry(double* entry, double by_numerator, double by_denomi
         return;
     }
     using detail::exact;
-    const exact n = exact::of(en) * exact::of(by_numerator), d = exact::of(ed) * exact::of(by_denominator);
-    if (n.value.held() && d.value.held()) {
+    const exact n = exact::product(en, by_numerator), d = exact::product(ed, by_denominator);
+    if (n.held() && d.held()) {
         entry[0] = n.to_double();
         entry[1] = d.to_double();
         return;
     }
-    const fraction f = detail::store(n, d, "elimdown");
+    const fraction f = detail::settle(n, ed, by_denominator, "elimdown");
     entry[0] = f.numerator;
     entry[1] = f.denominator;
 }

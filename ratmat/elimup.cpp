@@ -12,11 +12,12 @@ using detail::at;
 
 void elimup(rmatrix* transform, rmatrix* elementary, rmatrix* previous, rmatrix* scratch, rmatrix* saved,
             rmatrix* target) {
-    rmatrix* const pass[6] = {transform, elementary, previous, scratch, saved, target};
-    detail::smooth_memo memo;
-    if (kernel::in_place_applies(pass, 2) &&
-        kernel::elimup_in_place(transform, elementary, previous, scratch, saved, target, false, memo))
+    const kernel::pass_matrices pass{transform, elementary, previous, scratch, saved, target};
+    if (const auto known = kernel::pass_fast_applies(pass, 2)) {
+        detail::smooth_memo memo;
+        kernel::elimup_fast(pass, *known, memo);
         return;
+    }
     reference::elimup(transform, elementary, previous, scratch, saved, target);
 }
 

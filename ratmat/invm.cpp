@@ -8,10 +8,10 @@ namespace ratmat {
 
 void invm(rmatrix* source, const rmatrix* copy, rmatrix* result, rmatrix* transform, rmatrix* elementary,
           rmatrix* previous, rmatrix* scratch, rmatrix* saved, rmatrix* augmented, rmatrix* work) {
-    const rmatrix* const all[10] = {source, copy, result, transform, elementary,
-                                    previous, scratch, saved, augmented, work};
-    if (kernel::invm_known_applies(all))
-        kernel::invm_known(source, copy, result, transform, elementary, previous, scratch, saved, augmented, work);
+    const kernel::inverse_matrices all{source, copy, result, transform, elementary,
+                                       previous, scratch, saved, augmented, work};
+    if (const auto known = kernel::invm_fast_applies(all))
+        kernel::invm_fast(all, known->source, known->copy);
     else
         reference::invm(source, copy, result, transform, elementary, previous, scratch, saved, augmented, work);
 }

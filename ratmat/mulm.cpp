@@ -4,23 +4,26 @@
 #include <ratmat/detail/kernels.hpp>
 #include <ratmat/detail/layout.hpp>
 #include <ratmat/detail/reference.hpp>
+#include <ratmat/detail/settle.hpp>
 #include <ratmat/product.hpp>
 
 namespace ratmat {
 
 void mulm(const rmatrix* a, const rmatrix* b, rmatrix* c) {
-    detail::smooth_memo memo;
-    if (kernel::mulm_small_applies(a, b, c, 0) && kernel::mulm_small(a, b, c, 0, memo)) return;
+    if (const auto operands = kernel::mulm_fast_applies(a, b, c)) {
+        detail::smooth_memo memo;
+        kernel::mulm_fast(operands->a, operands->b, c, memo);
+        return;
+    }
     reference::mulm(a, b, c);
 }
 
 // Each result entry is a running sum from 0/1 to which addf adds every term,
 // the term being the product of the numerators over the product of the
 // denominators. addf brings the term to normal form first; where every member
-// is whole that is the store step on the exact products.
+// is whole that is the settle step on the exact products.
 void reference::mulm(const rmatrix* a, const rmatrix* b, rmatrix* c) {
     using detail::at;
-    using detail::exact;
     using detail::whole;
     for (int i = 0; i < a->rows; ++i)
         for (int j = 0; j < b->width / 2; ++j) {
@@ -30,7 +33,7 @@ void reference::mulm(const rmatrix* a, const rmatrix* b, rmatrix* c) {
                 const double rn = at(b, k, j)[0], rd = at(b, k, j)[1];
                 fraction term{ln * rn, ld * rd};
                 if (whole(ln) && whole(ld) && whole(rn) && whole(rd))
-                    term = detail::store(exact::of(ln) * exact::of(rn), exact::of(ld) * exact::of(rd), "mulm");
+                    term = detail::settle(detail::exact::product(ln, rn), ld, rd, "mulm");
                 sum = add(sum, term, "mulm");
             }
             at(c, i, j)[0] = sum.numerator;

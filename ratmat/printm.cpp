@@ -11,7 +11,7 @@ namespace ratmat {
 
 template <style S>
 void printm(const rmatrix* m) {
-    kernel::printm_digits<S>(m);
+    kernel::printm_fast<S>(m);
 }
 
 template void printm<style::integer>(const rmatrix*);

@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include <ratmat/detail/kernels.hpp>
+#include <ratmat/detail/reducef_fast.hpp>
 #include <ratmat/detail/reference.hpp>
 
 namespace ratmat {
 
 fraction reducef(double n, double d) {
-    if (kernel::reducef_small_applies(n, d)) return kernel::reducef_small(n, d);
+    if (kernel::reducef_fast_applies(n, d)) return kernel::reducef_fast(n, d);
     return reference::reducef(n, d);
 }
 

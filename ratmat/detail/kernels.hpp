@@ -1,60 +1,102 @@
 #pragma once
-// The kernels: shortcuts that give the reference's results bit for bit, each
-// taken only where the predicate named after it holds. A kernel that returns
-// false has met a value it does not take (not small: a member of 2^63 or
-// more, or one no double holds); its caller then runs the reference from the
-// start, on operands the kernel has not changed.
+// The fast routines: each gives its reference's results bit for bit and is
+// taken only where the predicate named after it holds. They take every whole,
+// finite member with a nonzero denominator, at any magnitude; entries of other
+// kinds (non-whole or non-finite members, zero denominators) and matrices that
+// share storage are left to the reference.
 
-#include <ratmat/detail/addf_small.hpp>
-#include <ratmat/detail/reducef_small.hpp>
+#include <optional>
+
+#include <ratmat/detail/whole.hpp>
 #include <ratmat/fraction.hpp>
 #include <ratmat/matrix.hpp>
 
 namespace ratmat::kernel {
 
-// One entry of addm/subm or of smulm in 128-bit integers.
-bool combine_small_applies(fraction a, fraction b);
-bool combine_small(fraction a, fraction b, int sign, fraction& out);
-bool scale_small_applies(fraction a, double kn, double kd);
-bool scale_small(fraction a, double kn, double kd, fraction& out);
+class in_range;
+struct pass_matrices;
+struct inverse_matrices;
+struct product_operands;
+struct inverse_operands;
 
-// What a caller of mulm_small knows of an operand: its entries are small, or
-// they are also in normal form as mulm stores them (never a negative zero).
-// Normal entries that sign as they are hold no -q/q (q > 1), so that a unit
-// factor times each is that entry with its sign.
-enum known : unsigned {
-    a_small = 1,
-    b_small = 2,
-    a_normal = 4 | a_small,
-    b_normal = 8 | b_small,
-    a_signs_as_is = 16 | a_normal,
+// mulm on operands in range, the result on storage of its own: in range too
+// (in normal form, denominators positive). A caller making several calls
+// passes one memo to each.
+in_range mulm_fast(const in_range& a, const in_range& b, rmatrix* c, detail::smooth_memo& memo);
+// The passes on a target in range, each sweep run once; the transform they
+// leave is in range.
+in_range elimdown_fast(const pass_matrices& pass, const in_range& target, detail::smooth_memo& memo);
+in_range elimup_fast(const pass_matrices& pass, const in_range& target, detail::smooth_memo& memo);
+void invm_fast(const inverse_matrices& all, const in_range& source, const in_range& copy);
+
+// What a fast routine knows of a matrix it reads: every member of its first
+// rows x cols entries is whole and finite, every denominator nonzero. Only
+// check (which looks) and the fast routines that stored such a matrix make
+// one; builds with assertions look again at every one a routine hands back.
+class in_range {
+public:
+    static std::optional<in_range> check(const rmatrix* m, int rows, int cols);
+    const rmatrix* matrix() const { return m_; }
+    int rows() const { return rows_; }
+    int cols() const { return cols_; }
+
+private:
+    in_range(const rmatrix* m, int rows, int cols);
+    friend in_range mulm_fast(const in_range&, const in_range&, rmatrix*, detail::smooth_memo&);
+    friend in_range elimdown_fast(const pass_matrices&, const in_range&, detail::smooth_memo&);
+    friend in_range elimup_fast(const pass_matrices&, const in_range&, detail::smooth_memo&);
+    friend void invm_fast(const inverse_matrices&, const in_range&, const in_range&);
+
+    const rmatrix* m_;
+    int rows_;
+    int cols_;
 };
 
-// mulm on small entries in 64-bit integers, the result on storage of its own;
-// false also where the right operand is not small. Every kernel call takes
-// the smooth parts its caller has met (memo); a caller making several calls
-// passes one memo to each.
-bool mulm_small_applies(const rmatrix* a, const rmatrix* b, const rmatrix* c, unsigned facts);
-bool mulm_small(const rmatrix* a, const rmatrix* b, rmatrix* c, unsigned facts, detail::smooth_memo& memo);
+// mulm_fast applies: shapes that are not negative, the result on storage of
+// its own, both operands in range.
+struct product_operands {
+    in_range a;
+    in_range b;
+};
+std::optional<product_operands> mulm_fast_applies(const rmatrix* a, const rmatrix* b, const rmatrix* c);
 
-// The elimination passes in place, each sweep run once.
-bool in_place_applies(rmatrix* const (&pass)[6], int least);
-// transform_as_is: whether the transform they leave holds no -q/q.
-bool elimdown_in_place(rmatrix* transform, rmatrix* elementary, rmatrix* previous, rmatrix* scratch,
-                       rmatrix* saved, rmatrix* target, detail::smooth_memo& memo,
-                       bool* transform_as_is = nullptr);
-bool elimup_in_place(rmatrix* transform, rmatrix* elementary, rmatrix* previous, rmatrix* scratch,
-                     rmatrix* saved, rmatrix* target, bool target_normal, detail::smooth_memo& memo,
-                     bool* transform_as_is = nullptr);
+// The six matrices of a pass, in the order the passes take them.
+struct pass_matrices {
+    rmatrix *transform, *elementary, *previous, *scratch, *saved, *target;
+};
+// A pass applies where all six are n x n on storage of their own, n at least
+// least (1 for elimdown, 2 for elimup), and the target is in range; the
+// target as known in range.
+std::optional<in_range> pass_fast_applies(const pass_matrices& pass, int least);
 
-// invm on ten matrices of their own, passing on what each step knows.
-bool invm_known_applies(const rmatrix* const (&all)[10]);
-void invm_known(rmatrix* source, const rmatrix* copy, rmatrix* result, rmatrix* transform, rmatrix* elementary,
-                rmatrix* previous, rmatrix* scratch, rmatrix* saved, rmatrix* augmented, rmatrix* work);
+// The ten matrices of an inverse, in the order invm takes them.
+struct inverse_matrices {
+    rmatrix* source;
+    const rmatrix* copy;
+    rmatrix *result, *transform, *elementary, *previous, *scratch, *saved, *augmented, *work;
+};
+// invm_fast applies where the eight square matrices are n x n and the
+// augmented and work matrices n x 2n, n at least 1, all on storage of their
+// own, with the source and the copy in range.
+struct inverse_operands {
+    in_range source;
+    in_range copy;
+};
+std::optional<inverse_operands> invm_fast_applies(const inverse_matrices& all);
 
-// printm with whole members below 2^63 written digit by digit, a row at a time.
-bool digits_apply(double x);
+// One entry of addm (sign +1) or subm (sign -1), one of smulm, and addf, on
+// small members.
+bool combine_fast_applies(fraction a, fraction b);
+fraction combine_fast(fraction a, fraction b, int sign, detail::smooth_memo& memo, const char* routine);
+bool scale_fast_applies(fraction a, double kn, double kd);
+fraction scale_fast(fraction a, double kn, double kd, detail::smooth_memo& memo);
+bool addf_fast_applies(fraction a, fraction b);
+fraction addf_fast(fraction a, fraction b);
+
+// printm with whole members below 2^63 written digit by digit, a row at a time;
+// the predicate is per member.
+bool printed_fast(double x);
 template <style S>
-void printm_digits(const rmatrix* m);
+void printm_fast(const rmatrix* m);
 
 }  // namespace ratmat::kernel

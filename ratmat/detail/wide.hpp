@@ -1,18 +1,24 @@
 #pragma once
-// A signed whole number wide enough for any product or sum of two products of
-// whole doubles (below 2^2050), on fixed storage.
+// A signed whole number in 64-bit limbs, for the values of the exactness rule
+// that 128 bits do not hold. Only the values the rule forms can be made: a
+// member (a whole double, below 2^1024), a value of 128 bits, the product of
+// two members (below 2^2048) and the sum or difference of two such products
+// (below 2^2049); there is no product of wide values. Every other operation
+// makes a value smaller, so none outgrows its limbs.
 
 #include <cstdint>
+
+#include <ratmat/detail/whole.hpp>
 
 namespace ratmat::detail {
 
 class wide {
 public:
-    static constexpr int capacity = 34;  // 64-bit limbs
+    static constexpr int most_bits = 2 * member_bits + 1;
+    static constexpr int capacity = (most_bits + 63) / 64;  // limbs
 
-    // Only the limbs below size_ are ever read: a wide is made and copied
-    // without touching the rest (zeroing and copying all of them cost most
-    // of the time of the small values met in practice).
+    // Zero. Only the limbs below size_ are ever read: a wide is made and
+    // copied without touching the rest.
     wide() {}
     wide(const wide& other) : negative_(other.negative_), size_(other.size_) { copy_limbs(other); }
     wide& operator=(const wide& other) {
@@ -21,44 +27,46 @@ public:
         copy_limbs(other);
         return *this;
     }
-    // The exact value of a whole, finite double.
-    static wide of(double whole);
+
+    // The values that can be formed; every double a whole, finite member.
+    static wide member(double whole);
+    static wide of(i128 value);
+    static wide product(double a, double b);
+    // a b + c d, or a b - c d where subtract.
+    static wide cross(double a, double b, double c, double d, bool subtract);
 
     bool is_zero() const { return size_ == 0; }
     bool negative() const { return negative_; }
-    int sign() const { return size_ == 0 ? 0 : negative_ ? -1 : 1; }
-
-    friend wide operator*(const wide& a, const wide& b);
-    friend wide operator+(const wide& a, const wide& b);
-    wide operator-() const;
+    int limbs() const { return size_; }
+    std::uint64_t limb(int i) const { return limb_[i]; }
     friend bool operator==(const wide& a, const wide& b);
-    wide magnitude() const;
 
-    // The lowest 64 bits of |this|.
-    std::uint64_t low() const { return size_ != 0 ? limb_[0] : 0; }
-    // |this| < p, for p > 0.
-    bool below(std::uint64_t p) const;
-    // The remainder of |this| by p > 0.
-    std::uint64_t remainder(std::uint64_t p) const;
-    // this / p for a p > 0 that divides it.
-    void divide(std::uint64_t p);
-    // this / g for a g != 0 that divides it.
-    void divide(const wide& g);
-
-    // Whether a double holds the value exactly, and that double.
-    bool held() const;
-    double value() const;
-
-    friend wide gcd(wide a, wide b);
-
-private:
-    static int compare_magnitude(const wide& a, const wide& b);
-    static wide add_magnitudes(const wide& a, const wide& b);
-    static wide subtract_magnitudes(const wide& a, const wide& b);  // |a| >= |b|
+    // Significant bits of |this|, and its factors of 2 (this nonzero).
     int bits() const;
     int trailing_zeros() const;
-    void shift_right(int bits);
-    void shift_left(int bits);
+    bool fits128() const { return size_ <= 2; }
+    // The magnitude, where it fits 128 bits.
+    u128 magnitude128() const;
+
+    void negate() { negative_ = size_ != 0 && !negative_; }
+    // this / 2^count, for count at most trailing_zeros().
+    void shift_right(int count);
+    // The remainder of |this| by m, for 0 < m < 2^127.
+    u128 remainder(u128 m) const;
+    // this / m, for an odd m below 2^127 that divides it.
+    void divide_exact(u128 m);
+
+    // Whether a double holds the value, and that double.
+    bool held() const;
+    double to_double() const;
+
+private:
+    // |value| = m 2^shift, for m < 2^128 and shift + 128 <= most_bits.
+    static wide shifted(u128 m, int shift, bool negative);
+    static int compare_magnitude(const wide& a, const wide& b);
+    // |a| + |b| and |a| - |b| (|a| >= |b|), both of at most most_bits bits.
+    static wide add_magnitudes(const wide& a, const wide& b);
+    static wide subtract_magnitudes(const wide& a, const wide& b);
     void trim();
     void copy_limbs(const wide& other) {
         for (int i = 0; i < size_; ++i) limb_[i] = other.limb_[i];

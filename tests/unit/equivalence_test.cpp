@@ -269,6 +269,38 @@ TEST(Equivalence, TheLimitIsWhetherADoubleHoldsTheValue) {
     EXPECT_TRUE(same_fraction(first_entry(sum), {5 * 0x1p100 + 3 * 0x1p90, 15}));
 }
 
+// Entries whose numerators are -2^63, 2^63 - 1024 and 2^63 exactly: the edge
+// of the 64-bit path, on both sides, with the values the rule gives them.
+TEST(Equivalence, ElementwiseEntriesAtTheEdgeOf64Bits) {
+    struct row {
+        const char* name;
+        int routine;  // addm, subm, smulm
+        fraction a, b;
+        fraction want;
+    };
+    const row rows[] = {
+        {"-2^62 - 2^62", 0, {-0x1p62, 1}, {-0x1p62, 1}, {-0x1p63, 1}},
+        {"-2^62 minus 2^62", 1, {-0x1p62, 1}, {0x1p62, 1}, {-0x1p63, 1}},
+        {"2^62 + 2^62", 0, {0x1p62, 1}, {0x1p62, 1}, {0x1p63, 1}},
+        {"-2^62 times 2", 2, {-0x1p62, 1}, {2, 1}, {-0x1p63, 1}},
+        {"(2^63 - 1024) - 2^63 over 3", 1, {0x1p63 - 1024, 3}, {0x1p63, 3}, {-1024, 3}},
+        {"2^63 over 3 minus 2^62 over 3", 1, {0x1p63, 3}, {0x1p62, 3}, {0x1p62, 3}},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const outcome o = both([&](side s) {
+            const owned a{{r.a}}, b{{r.b}};
+            owned c(1, 1);
+            const bool lib = s == side::library;
+            if (r.routine == 0) (lib ? ratmat::addm : ref::addm)(a.get(), b.get(), c.get());
+            if (r.routine == 1) (lib ? ratmat::subm : ref::subm)(a.get(), b.get(), c.get());
+            if (r.routine == 2) (lib ? ratmat::smulm : ref::smulm)(r.b.numerator, r.b.denominator, a.get(), c.get());
+            dump(c);
+        });
+        EXPECT_TRUE(same_fraction(first_entry(o), r.want));
+    }
+}
+
 // ---- elementwise matrices, with the aliasing allowed ----------------------
 
 TEST(Equivalence, ElementwiseMatricesWithTheirResultOnAnOperand) {
@@ -524,12 +556,29 @@ TEST(Equivalence, ElementaryEntriesOnTheLimit) {
     // Held past the limit, kept as built; and a zero over a denominator no
     // double holds, which becomes 0/1 with the sign step applied.
     passes(owned{{{0x1p40, 1}, {0, 1}}, {{0x1p30, 7}, {1, 1}}}, true);
-    for (const double d : {two53 - 1, -(two53 - 1)}) {
-        const outcome o = passes(owned{{{3, 1}, {0, 1}}, {{0, d}, {1, 1}}}, true);
+    // Row 1, column 0 of the elementary matrix (after the transform) for a
+    // zero below the pivot 3/1: -0/d times 1/3. Where 3d is not held it is
+    // normalised, 0/1 with the sign step applied; where it is held it stays
+    // as built, its denominator too.
+    struct zero_row {
+        const char* name;
+        double d;
+        fraction want;
+    };
+    const zero_row zeros[] = {
+        {"3d not held", two53 - 1, {-0.0, 1}},
+        {"3d not held, negative", -(two53 - 1), {0.0, 1}},
+        {"3d held", two53, {-0.0, 3 * two53}},
+        {"3d held, negative", -two53, {-0.0, -3 * two53}},
+        {"3d held, below the limit", 1, {-0.0, 3}},
+    };
+    for (const zero_row& row : zeros) {
+        SCOPED_TRACE(row.name);
+        const outcome o = passes(owned{{{3, 1}, {0, 1}}, {{0, row.d}, {1, 1}}}, true);
         ASSERT_EQ(o.status, 0) << o;
-        fraction e10;  // row 1, column 0 of the elementary matrix, after the transform
+        fraction e10;
         std::memcpy(&e10, o.out.data() + (8 + 4) * sizeof(double), sizeof e10);
-        EXPECT_TRUE(same_fraction(e10, {d < 0 ? 0.0 : -0.0, 1})) << show(e10);
+        EXPECT_TRUE(same_fraction(e10, row.want)) << show(e10);
     }
 }
 
@@ -540,31 +589,36 @@ bool past_limit(const owned& x) {
     return std::any_of(x.raw().begin(), x.raw().end(), [](double v) { return std::fabs(v) >= two53; });
 }
 
-// The kernels take members up to 2^63, and store results past 2^53 wherever
-// a double holds them: such values must not send the rest of a pass or an
-// inverse back to the reference.
-TEST(Equivalence, KernelsCarryMembersPastTheExactLimit) {
+// The fast routines take members of every magnitude and store results past
+// 2^53 wherever a double holds them: such values must not send a product, a
+// pass or an inverse back to the reference.
+TEST(Equivalence, FastRoutinesCarryMembersOfEveryMagnitude) {
     const owned a{{{0x1p50, 1}, {3, 1}}, {{-q1 * 0x1p38, 1}, {1, 0x1p30}}};
     const owned b{{{8, 1}, {0x1p10, 3}}, {{0x1p51, 1}, {0, 1}}};
-    owned lib(2, 2), want(2, 2);
-    ASSERT_TRUE(ratmat::kernel::mulm_small_applies(a.get(), b.get(), lib.get(), 0));
-    ratmat::detail::smooth_memo memo;
-    ASSERT_TRUE(ratmat::kernel::mulm_small(a.get(), b.get(), lib.get(), 0, memo));
-    ref::mulm(a.get(), b.get(), want.get());
-    EXPECT_EQ(lib.raw(), want.raw());
-    EXPECT_TRUE(past_limit(want));
+    // Diagonal, so that every sum is held: members past 2^63, 2^128 and 2^1000.
+    const owned wide{{{0x1p70, 3}, {0, 1}}, {{0, 1}, {-q1 * 0x1p200, 0x1p1000}}};
+    for (const auto& [x, y] : {std::pair{&a, &b}, std::pair{&wide, &b}, std::pair{&a, &wide}}) {
+        owned lib(2, 2), want(2, 2);
+        const auto operands = ratmat::kernel::mulm_fast_applies(x->get(), y->get(), lib.get());
+        ASSERT_TRUE(operands);
+        ratmat::detail::smooth_memo memo;
+        ratmat::kernel::mulm_fast(operands->a, operands->b, lib.get(), memo);
+        ref::mulm(x->get(), y->get(), want.get());
+        EXPECT_EQ(lib.raw(), want.raw());
+        EXPECT_TRUE(past_limit(want));
+    }
 
-    // elimdown's kernel on x: "y" where it took the pass and left a member
-    // past 2^53, "n" where it took it otherwise, "-" where it declined.
+    // elimdown's fast routine on x: "y" where it took the pass and left a
+    // member past 2^53, "n" where it took it otherwise, "-" where it declined.
     const auto by_kernel = [](const owned& x) {
         return isolated([&] {
                    pass_work w(x);
-                   rmatrix* const pass[6] = {w.t.get(), w.e.get(), w.p.get(), w.s.get(), w.v.get(), w.target.get()};
+                   const ratmat::kernel::pass_matrices pass{w.t.get(), w.e.get(), w.p.get(),
+                                                            w.s.get(), w.v.get(), w.target.get()};
                    ratmat::detail::smooth_memo memo;
-                   const bool taken = ratmat::kernel::in_place_applies(pass, 1) &&
-                                      ratmat::kernel::elimdown_in_place(w.t.get(), w.e.get(), w.p.get(), w.s.get(),
-                                                                        w.v.get(), w.target.get(), memo);
-                   const char c = !taken ? '-' : past_limit(w.t) || past_limit(w.target) || past_limit(w.p) ? 'y' : 'n';
+                   const auto known = ratmat::kernel::pass_fast_applies(pass, 1);
+                   if (known) ratmat::kernel::elimdown_fast(pass, *known, memo);
+                   const char c = !known ? '-' : past_limit(w.t) || past_limit(w.target) || past_limit(w.p) ? 'y' : 'n';
                    std::fwrite(&c, 1, 1, stdout);
                })
             .out;
@@ -573,6 +627,12 @@ TEST(Equivalence, KernelsCarryMembersPastTheExactLimit) {
     EXPECT_EQ(passes(held, true).status, 0);
     EXPECT_EQ(by_kernel(held), "y");
     inverse(held);
+    // Members past 2^63, 2^128 and 2^256 whose differences are held.
+    const owned past_63{{{1, 1}, {0x1p70, 1}, {0x1p200, 1}},
+                        {{0, 1}, {2, 1}, {0x1p130, 1}},
+                        {{0x1p100, 1}, {3 * 0x1p170, 1}, {3 * 0x1p300, 1}}};
+    EXPECT_EQ(passes(past_63, true).status, 0);
+    EXPECT_EQ(by_kernel(past_63), "y");
 
     // Passes and inverses of the inverse programs' whole fill scaled to order
     // 8 (entries rndsigned(6), a zero on the diagonal made 1), each side in a

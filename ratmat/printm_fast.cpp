@@ -1,6 +1,6 @@
 // printm writing whole members below 2^63 digit by digit, a row at a time.
 //
-// Precondition (digits_apply, per member): a whole double below 2^63 in
+// Precondition (printed_fast, per member): a whole double below 2^63 in
 // magnitude.
 // Why it equals the reference: printf's "%.0f" of such a double is its exact
 // digits, after a sign for any negative value (-0 included); the fields pad
@@ -13,6 +13,7 @@
 
 #include <ratmat/detail/kernels.hpp>
 #include <ratmat/detail/layout.hpp>
+#include <ratmat/detail/whole.hpp>
 
 namespace ratmat::kernel {
 
@@ -67,10 +68,10 @@ private:
 
 }  // namespace
 
-bool digits_apply(double x) { return std::fabs(x) < 0x1p63 && std::trunc(x) == x; }
+bool printed_fast(double x) { return std::fabs(x) < detail::small_end && std::trunc(x) == x; }
 
 template <style S>
-void printm_digits(const rmatrix* m) {
+void printm_fast(const rmatrix* m) {
     row_text text;
     char numerator[24], denominator[24];
     for (int i = 0; i < m->rows; ++i) {
@@ -79,7 +80,7 @@ void printm_digits(const rmatrix* m) {
         const double* row = detail::at(m, i, 0);
         for (int j = 0; j < m->width; j += 2) {
             text.make_room();
-            const bool whole_entry = digits_apply(row[j]) && (S == style::integer || digits_apply(row[j + 1]));
+            const bool whole_entry = printed_fast(row[j]) && (S == style::integer || printed_fast(row[j + 1]));
             if (!whole_entry) {
                 text.flush();
                 if constexpr (S == style::fraction)
@@ -101,7 +102,7 @@ void printm_digits(const rmatrix* m) {
     text.flush();
 }
 
-template void printm_digits<style::integer>(const rmatrix*);
-template void printm_digits<style::fraction>(const rmatrix*);
+template void printm_fast<style::integer>(const rmatrix*);
+template void printm_fast<style::fraction>(const rmatrix*);
 
 }  // namespace ratmat::kernel

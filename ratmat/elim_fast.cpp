@@ -1,0 +1,223 @@
+// The elimination passes at every magnitude, each sweep run once.
+//
+// Preconditions (pass_fast_applies): the six matrices n x n, n at least 1 for
+// elimdown and 2 for elimup, on storage of their own, the target in range
+// (whole, finite members and nonzero denominators).
+// Why they equal the reference:
+// - Every sweep restarts from the saved target and repeats the steps of the
+//   first, with the same elementary matrices and the same results, so one
+//   sweep gives every elementary matrix; the transform is then their product
+//   in the order the sweeps accumulate it, and every matrix is left as the
+//   last sweep leaves it. A failure (a zero pivot, a value too large) comes
+//   at the step of the first sweep where the reference meets it.
+// - An elementary matrix is the identity with one column replaced, so a step
+//   E x changes only the rows with an entry off the diagonal in that column
+//   (and, forward, the pivot row it scales); each such entry is formed from the
+//   same terms, in the same order of k, as mulm forms it, with the terms of the
+//   identity's zeros left out (a zero term leaves a running sum as it is). A
+//   row that E leaves as it is holds entries in normal form, never a negative
+//   zero, wherever the pass has stored them itself (after its first step): 1/1
+//   times such an entry is that entry. The same holds for the transform times
+//   an elementary matrix, column by column.
+// - The elementary entries are scaled as the reference scales them: see scale.
+// So a step costs O(n^2) and a pass O(n^3). Column j of the elementary matrix
+// of column j is kept in column j of the previous matrix until the transform is
+// formed; the target after the first step is kept in the scratch matrix.
+
+#include <cassert>
+#include <cmath>
+#include <cstring>
+
+#include <ratmat/basic.hpp>
+#include <ratmat/detail/fast.hpp>
+#include <ratmat/detail/kernels.hpp>
+#include <ratmat/detail/layout.hpp>
+#include <ratmat/detail/reference.hpp>
+#include <ratmat/inverse.hpp>
+
+namespace ratmat::kernel {
+
+namespace {
+
+using detail::at;
+
+constexpr fraction unit{1.0, 1.0};
+
+fraction get(const rmatrix* m, int r, int c) { return {at(m, r, c)[0], at(m, r, c)[1]}; }
+
+void put(rmatrix* m, int r, int c, fraction f) {
+    at(m, r, c)[0] = f.numerator;
+    at(m, r, c)[1] = f.denominator;
+}
+
+// Column col of the matrix where the elementary column is kept.
+struct column {
+    const rmatrix* m;
+    int col;
+    fraction at(int k) const { return get(m, k, col); }
+};
+
+void copy_same(const rmatrix* source, rmatrix* dest) {
+    std::memcpy(dest->data, source->data, sizeof(double) * static_cast<std::size_t>(source->rows * source->width));
+}
+
+#ifndef NDEBUG
+// Every entry of the n x n matrix x in normal form as mulm stores it.
+bool stored_normal(const rmatrix* x) {
+    for (int r = 0; r < x->rows; ++r)
+        for (int c = 0; c < x->rows; ++c) {
+            const fraction f = get(x, r, c), g = reducef(f.numerator, f.denominator);
+            if (std::memcmp(&f, &g, sizeof f) != 0 || (f.numerator == 0 && std::signbit(f.numerator))) return false;
+        }
+    return true;
+}
+#endif
+
+// x := E x for the elementary matrix E of column j whose entries in that
+// column are e: those from the diagonal down when below, else those above it.
+// x_normal: the pass stored every entry of x itself.
+void eliminate(rmatrix* x, int j, column e, bool below, bool x_normal, detail::smooth_memo& memo) {
+    assert(!x_normal || stored_normal(x));
+    const int n = x->rows;
+    // The rows with an entry off the diagonal read row j as it was: they go first.
+    const int from = below ? j + 1 : 0;
+    const int to = below ? n : j;
+    const detail::factor one = detail::factor_of(unit);
+    for (int i = from; i < to; ++i) {
+        const fraction ei = e.at(i);
+        if (ei.numerator == 0 && x_normal) continue;  // 1/1 times the row, as it is
+        const detail::factor by = detail::factor_of(ei);
+        for (int c = 0; c < n; ++c) {
+            const fraction xj = get(x, j, c), xi = get(x, i, c);
+            // The two terms in the order of k: below, e's row j comes first.
+            detail::running_sum s;
+            s.clear();
+            if (below && ei.numerator != 0 && xj.numerator != 0) s.add(by, xj, memo, "mulm");
+            if (xi.numerator != 0) s.add(one, xi, memo, "mulm");
+            if (!below && ei.numerator != 0 && xj.numerator != 0) s.add(by, xj, memo, "mulm");
+            put(x, i, c, s.value());
+        }
+    }
+    // The rows E leaves as they are, and forward the pivot row, which it scales.
+    for (int i = 0; i < n; ++i) {
+        if (i >= from && i < to) continue;
+        const bool scaled = below && i == j;
+        if (!scaled && x_normal) continue;
+        const detail::factor by = scaled ? detail::factor_of(e.at(j)) : one;
+        for (int c = 0; c < n; ++c) {
+            const fraction xi = get(x, i, c);
+            detail::running_sum s;
+            s.clear();
+            if (xi.numerator != 0) s.add(by, xi, memo, "mulm");
+            put(x, i, c, s.value());
+        }
+    }
+}
+
+// t := t E, for the transform t, which the pass has stored itself (in
+// normal form), and E as for eliminate: only column j changes.
+void gather(rmatrix* t, int j, column e, bool below, detail::smooth_memo& memo) {
+    assert(stored_normal(t));
+    const int n = t->rows;
+    const int from = below ? j : 0;
+    const int to = below ? n : j + 1;
+    for (int i = 0; i < n; ++i) {
+        detail::running_sum s;
+        s.clear();
+        for (int k = from; k < to; ++k) {
+            const fraction ek = !below && k == j ? unit : e.at(k);
+            const fraction x = get(t, i, k);
+            if (x.numerator == 0 || ek.numerator == 0) continue;
+            s.add(detail::factor_of(x), ek, memo, "mulm");
+        }
+        put(t, i, j, s.value());
+    }
+}
+
+// An elementary entry times the pivot's members, as the reference scales it:
+// products of whole doubles below 2^53 are exact, zero signs included, and
+// held as built; other entries take the reference's own step.
+void scale(double* entry, double by_numerator, double by_denominator) {
+    const double n = entry[0] * by_numerator, d = entry[1] * by_denominator;
+    constexpr auto limit = static_cast<double>(detail::held_limit);
+    if (std::fabs(n) < limit && std::fabs(d) < limit) {
+        entry[0] = n;
+        entry[1] = d;
+        return;
+    }
+    reference::scale_entry(entry, by_numerator, by_denominator);
+}
+
+// e := the identity with column j replaced by the rows from..to-1 of column kept.
+void rebuild(rmatrix* e, int j, int from, int to, column kept) {
+    mid(e);
+    for (int k = from; k < to; ++k) {
+        at(e, k, j)[0] = at(kept.m, k, kept.col)[0];
+        at(e, k, j)[1] = at(kept.m, k, kept.col)[1];
+    }
+}
+
+}  // namespace
+
+in_range elimdown_fast(const pass_matrices& pass, const in_range& target, detail::smooth_memo& memo) {
+    rmatrix *T = pass.transform, *E = pass.elementary, *P = pass.previous, *S = pass.scratch, *V = pass.saved,
+            *X = pass.target;
+    assert(target.matrix() == X);
+    const int n = target.rows();
+    copy_same(X, V);
+    mid(T);
+    for (int j = 0; j < n; ++j) {
+        for (int k = j + 1; k < n; ++k) {
+            at(P, k, j)[0] = -at(X, k, j)[0];
+            at(P, k, j)[1] = at(X, k, j)[1];
+        }
+        at(P, j, j)[0] = 1.0;
+        at(P, j, j)[1] = 1.0;
+        fraction p = get(X, j, j);
+        checkpivot(p);
+        if (p.numerator < 0) {
+            p.numerator = -p.numerator;
+            p.denominator = -p.denominator;
+        }
+        for (int k = j; k < n; ++k) scale(at(P, k, j), p.denominator, p.numerator);
+        // After the first step the pass has stored every entry of the target.
+        eliminate(X, j, {P, j}, true, j > 0, memo);
+        if (j == 0) copy_same(X, S);
+    }
+    // As the last sweep leaves them: it is the first step alone.
+    rebuild(E, 0, 0, n, {P, 0});
+    for (int j = n - 1; j >= 1; --j) gather(T, j, {P, j}, true, memo);
+    copy_same(T, P);
+    gather(T, 0, {E, 0}, true, memo);
+    copy_same(S, X);
+    copy_same(V, S);
+    return in_range(T, n, n);
+}
+
+in_range elimup_fast(const pass_matrices& pass, const in_range& target, detail::smooth_memo& memo) {
+    rmatrix *T = pass.transform, *E = pass.elementary, *P = pass.previous, *S = pass.scratch, *V = pass.saved,
+            *X = pass.target;
+    assert(target.matrix() == X);
+    const int n = target.rows();
+    copy_same(X, V);
+    mid(T);
+    for (int j = n - 1; j >= 1; --j) {
+        for (int k = 0; k < j; ++k) {
+            at(P, k, j)[0] = -at(X, k, j)[0];
+            at(P, k, j)[1] = at(X, k, j)[1];
+        }
+        // After the first step the pass has stored every entry of the target.
+        eliminate(X, j, {P, j}, false, j < n - 1, memo);
+        if (j == n - 1) copy_same(X, S);
+    }
+    // As the last sweep leaves them: it is the step for the last column alone.
+    rebuild(E, n - 1, 0, n - 1, {P, n - 1});
+    for (int j = 1; j <= n - 2; ++j) gather(T, j, {P, j}, false, memo);
+    copy_same(T, P);
+    gather(T, n - 1, {E, n - 1}, false, memo);
+    copy_same(S, X);
+    copy_same(V, S);
+    return in_range(T, n, n);
+}
+
+}  // namespace ratmat::kernel

@@ -1,0 +1,106 @@
+// mulm at every magnitude.
+//
+// Preconditions (mulm_fast_applies): shapes that are not negative, the result
+// on storage of its own, both operands in range (whole, finite members and
+// nonzero denominators).
+// Why it equals the reference: the running sum of addf is in normal form
+// after every step and never a negative zero, so a term with a zero factor
+// leaves it as it is and its first other term becomes the sum as it stands;
+// every other term and sum is what the reference's store step gives
+// (detail/fast.hpp), and the terms of each entry are added in the order of k.
+// The running sums are kept in the result's row. Rows whose terms are all
+// whole numbers over 1 take plain multiply-adds in doubles: see whole_row.
+
+#include <algorithm>
+#include <cmath>
+
+#include <ratmat/detail/fast.hpp>
+#include <ratmat/detail/kernels.hpp>
+#include <ratmat/detail/layout.hpp>
+
+namespace ratmat::kernel {
+
+namespace {
+
+using detail::at;
+
+// The running sums of a row are kept for this many columns at a time.
+constexpr int block = 32;
+
+// Every denominator of the count entries from row is 1.
+bool over_one(const double* row, int count) {
+    for (int j = 0; j < count; ++j)
+        if (row[2 * j + 1] != 1) return false;
+    return true;
+}
+
+// Row i of a product of whole numbers over 1 into out: every term and running
+// sum is a whole number over 1, which is its normal form as it stands. In
+// doubles each product and each sum is exact while it stays below 2^53, where
+// a double holds every whole number, and a zero sum stays +0 as the
+// reference's does (it starts so, and x + (-x) and +0 + -0 are +0). False
+// where a term or a sum reaches 2^53: the row then takes the way of the
+// other rows, which applies the exactness rule to it.
+bool whole_row(const double* left, int inner, const rmatrix* b, int columns, double* out) {
+    for (int j = 0; j < columns; ++j) out[2 * j] = 0.0;
+    double most = 0;
+    for (int k = 0; k < inner; ++k) {
+        const double ln = left[2 * k];
+        const double* right = at(b, k, 0);
+        for (int j = 0; j < columns; ++j) {
+            const double t = ln * right[2 * j];
+            const double s = out[2 * j] + t;
+            out[2 * j] = s;
+            most = std::max(most, std::max(std::fabs(t), std::fabs(s)));
+        }
+    }
+    if (!(most < static_cast<double>(detail::held_limit))) return false;
+    for (int j = 0; j < columns; ++j) out[2 * j + 1] = 1.0;
+    return true;
+}
+
+}  // namespace
+
+std::optional<product_operands> mulm_fast_applies(const rmatrix* a, const rmatrix* b, const rmatrix* c) {
+    const int rows = a->rows, inner = a->width / 2, columns = b->width / 2;
+    if (rows < 0 || inner < 0 || columns < 0) return std::nullopt;
+    if (detail::overlaps(c, rows, a, rows) || detail::overlaps(c, rows, b, inner)) return std::nullopt;
+    auto left = in_range::check(a, rows, inner);
+    if (!left) return std::nullopt;
+    auto right = in_range::check(b, inner, columns);
+    if (!right) return std::nullopt;
+    return product_operands{*left, *right};
+}
+
+in_range mulm_fast(const in_range& a, const in_range& b, rmatrix* c, detail::smooth_memo& memo) {
+    const int rows = a.rows(), inner = a.cols(), columns = b.cols();
+    const rmatrix* bm = b.matrix();
+    bool right_over_one = true;
+    for (int k = 0; k < inner && right_over_one; ++k) right_over_one = over_one(at(bm, k, 0), columns);
+    for (int i = 0; i < rows; ++i) {
+        const double* left = at(a.matrix(), i, 0);
+        double* out = at(c, i, 0);
+        if (right_over_one && over_one(left, inner) && whole_row(left, inner, bm, columns, out)) continue;
+        // The running sums of a block of columns at a time.
+        for (int first = 0; first < columns; first += block) {
+            const int count = columns - first < block ? columns - first : block;
+            detail::running_sum sums[block];
+            for (int j = 0; j < count; ++j) sums[j].clear();
+            for (int k = 0; k < inner; ++k) {
+                if (left[2 * k] == 0) continue;
+                const detail::factor l = detail::factor_of({left[2 * k], left[2 * k + 1]});
+                const double* right = at(bm, k, first);
+                for (int j = 0; j < count; ++j)
+                    if (right[2 * j] != 0) sums[j].add(l, {right[2 * j], right[2 * j + 1]}, memo, "mulm");
+            }
+            for (int j = 0; j < count; ++j) {
+                const fraction s = sums[j].value();
+                out[2 * (first + j)] = s.numerator;
+                out[2 * (first + j) + 1] = s.denominator;
+            }
+        }
+    }
+    return in_range(c, rows, columns);
+}
+
+}  // namespace ratmat::kernel
