@@ -33,13 +33,14 @@ build: $(CONFIGURED)
 # Configuring (the first time, or with CMAKE_FLAGS) and building are quiet
 # unless they fail; their log is $(BUILD)/run.log. A PROGRAM that is none of
 # the build's gets the list of the programs.
+run: export RATMAT_RUN_PROGRAM = $(PROGRAM)
 run:
 	@mkdir -p $(BUILD)
 	@{ $(if $(strip $(CMAKE_FLAGS)),,test -f $(BUILD)/CMakeCache.txt ||) \
 	   cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS); } >$(BUILD)/run.log 2>&1 || \
 	  { cat $(BUILD)/run.log; exit 1; }
-	@grep -qxF -- '$(PROGRAM)' $(BUILD)/programs.txt || \
-	  { echo "make run: no program '$(PROGRAM)'; PROGRAM is one of:"; \
+	@grep -qxF -- "$$RATMAT_RUN_PROGRAM" $(BUILD)/programs.txt || \
+	  { printf "make run: no program '%s'; PROGRAM is one of:\n" "$$RATMAT_RUN_PROGRAM"; \
 	    xargs <$(BUILD)/programs.txt | fold -s -w 76 | sed 's/^/  /; s/ *$$//'; exit 2; } >&2
 	@cmake --build $(BUILD) -j $(JOBS) --target $(PROGRAM) >>$(BUILD)/run.log 2>&1 || \
 	  { cat $(BUILD)/run.log; exit 1; }

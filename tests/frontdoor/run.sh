@@ -3,7 +3,7 @@
 # in a build folder that does not exist yet, it prints the program's own
 # output and nothing before it (no configure, no build lines) and fails
 # where the program fails; a PROGRAM that is none of the build's gets the list
-# of the programs on standard error.
+# of the programs on standard error, whatever characters the name holds.
 # usage: run.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail
 source=$1 build=$2
@@ -31,12 +31,16 @@ status=0
 make_run BUILD="$build" PROGRAM=flpsz ARGS=--frob >/dev/null 2>&1 </dev/null || status=$?
 [ "$status" != 0 ] || fail "make run ended with status 0 after a usage error"
 
-status=0
-make_run BUILD="$build" PROGRAM=nosuch >"$work/out" 2>"$work/err" </dev/null || status=$?
-[ "$status" != 0 ] || fail "make run PROGRAM=nosuch ended with status 0"
-[ ! -s "$work/out" ] || fail "make run PROGRAM=nosuch wrote to standard output: $(cat "$work/out")"
-grep -qF "no program 'nosuch'" "$work/err" || fail "make run PROGRAM=nosuch does not say so: $(cat "$work/err")"
-while read -r name; do
-  grep -qw -- "$name" "$work/err" || fail "make run PROGRAM=nosuch does not list $name: $(cat "$work/err")"
-done <"$build/programs.txt"
+# A name with quotes and a command in it is a name like any other.
+for name in nosuch "no'such\"; touch $work/ran #"; do
+  status=0
+  make_run BUILD="$build" PROGRAM="$name" >"$work/out" 2>"$work/err" </dev/null || status=$?
+  [ "$status" != 0 ] || fail "make run PROGRAM=$name ended with status 0"
+  [ ! -s "$work/out" ] || fail "make run PROGRAM=$name wrote to standard output: $(cat "$work/out")"
+  [ ! -e "$work/ran" ] || fail "make run PROGRAM=$name ran what the name holds"
+  grep -qF "no program '$name'" "$work/err" || fail "make run PROGRAM=$name does not say so: $(cat "$work/err")"
+  while read -r program; do
+    grep -qw -- "$program" "$work/err" || fail "make run PROGRAM=$name does not list $program: $(cat "$work/err")"
+  done <"$build/programs.txt"
+done
 echo "make run printed only the program's output, built or fresh, and listed the programs for PROGRAM=nosuch"
