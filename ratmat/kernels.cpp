@@ -15,7 +15,9 @@ namespace {
 
 bool shaped(const rmatrix* m, int rows, int width) { return m->rows == rows && m->width == width; }
 
-bool all_in_range(const rmatrix* m, int rows, int cols) {
+}  // namespace
+
+bool in_range_entries(const rmatrix* m, int rows, int cols) {
     for (int r = 0; r < rows; ++r) {
         const double* x = detail::at(m, r, 0);
         for (int j = 0; j < 2 * cols; j += 2)
@@ -24,20 +26,10 @@ bool all_in_range(const rmatrix* m, int rows, int cols) {
     return true;
 }
 
-}  // namespace
-
 std::optional<in_range> in_range::check(const rmatrix* m, int rows, int cols) {
-    if (!all_in_range(m, rows, cols)) return std::nullopt;
+    if (!in_range_entries(m, rows, cols)) return std::nullopt;
     in_range known(m, rows, cols);
     return known;
-}
-
-in_range::in_range(const rmatrix* m, int rows, int cols) : m_(m), rows_(rows), cols_(cols) {
-    assert(all_in_range(m, rows, cols));
-}
-
-settled::settled(const rmatrix* m, int rows, int cols) : in_range(m, rows, cols) {
-    assert(settled_entries(m, rows, cols));
 }
 
 bool settled_entries(const rmatrix* m, int rows, int cols) {

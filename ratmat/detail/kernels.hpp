@@ -5,6 +5,7 @@
 // kinds (non-whole or non-finite members, zero denominators) and matrices that
 // share storage are left to the reference.
 
+#include <cassert>
 #include <optional>
 
 #include <ratmat/detail/whole.hpp>
@@ -71,9 +72,19 @@ private:
     friend settled elimup_fast(const pass_matrices&, const settled&, detail::smooth_memo&);
     friend void invm_fast(const inverse_matrices&, const in_range&, const in_range&);
 };
+// Every member of the first rows x cols entries of m is whole and finite,
+// every denominator nonzero.
+bool in_range_entries(const rmatrix* m, int rows, int cols);
 // Every entry of the first rows x cols of m is what reducef gives for it, and
 // no zero is negative: the settle step gives each back as it stands.
 bool settled_entries(const rmatrix* m, int rows, int cols);
+
+inline in_range::in_range(const rmatrix* m, int rows, int cols) : m_(m), rows_(rows), cols_(cols) {
+    assert(in_range_entries(m, rows, cols));
+}
+inline settled::settled(const rmatrix* m, int rows, int cols) : in_range(m, rows, cols) {
+    assert(settled_entries(m, rows, cols));
+}
 
 // mulm_fast applies: shapes that are not negative, the result on storage of
 // its own, both operands in range.
