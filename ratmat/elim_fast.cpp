@@ -18,8 +18,9 @@
 //   row that E leaves as it is holds entries as the settle step leaves them,
 //   never a negative zero, wherever the pass has stored them itself (after
 //   its first step) or the target was settled: 1/1 times such an entry is
-//   that entry, and a unit times it is formed as it stands (unit_term). The same holds for the transform times an
-//   elementary matrix, column by column.
+//   that entry. The same holds for the transform times an elementary matrix,
+//   column by column. A term of a unit with such an entry, or with a whole
+//   entry over 1, is formed as it stands (unit_term).
 // - The elementary entries are scaled as the reference scales them: see scale.
 // So a step costs O(n^2) and a pass O(n^3). Column j of the elementary matrix
 // of column j is kept in column j of the previous matrix until the transform is
@@ -62,12 +63,12 @@ void copy_same(const rmatrix* source, rmatrix* dest) {
     std::memcpy(dest->data, source->data, sizeof(double) * static_cast<std::size_t>(source->rows * source->width));
 }
 
-// sum + l r, for l and r nonzero, where r is as the settle step leaves it
-// if r_settled: a unit l times it is formed as it stands (unit_term).
+// sum + l r, for l and r nonzero, where r is known as the settle step leaves
+// it if r_settled: a unit l times it is formed as it stands (unit_term).
 [[gnu::always_inline]] inline void add(detail::running_sum& sum, const detail::factor& l, fraction r, bool r_settled,
                                       detail::smooth_memo& memo) {
     fraction t;
-    if (r_settled && detail::unit_term(l.unit, r, t))
+    if (detail::unit_term(l.unit, r, r_settled, t))
         sum.add_settled(t, memo, "mulm");
     else
         sum.add(l, r, memo, "mulm");
@@ -129,7 +130,7 @@ void gather(rmatrix* t, int j, column e, bool below, detail::smooth_memo& memo) 
             const fraction x = get(t, i, k);
             if (x.numerator == 0 || ek.numerator == 0) continue;
             fraction term;
-            if (detail::unit_term(detail::unit_of(ek), x, term))
+            if (detail::unit_term(detail::unit_of(ek), x, true, term))
                 s.add_settled(term, memo, "mulm");
             else
                 s.add(detail::factor_of(x), ek, memo, "mulm");

@@ -7,7 +7,8 @@
 // denominators).
 // Why it equals the reference: it makes the same calls in the same order,
 // and each fast routine hands back the matrix it stored as settled for the
-// next; the augmented matrix holds the source and the identity, in range. L X formed from the copy is the left half of L [X | I] wherever the
+// next; the augmented matrix holds the source and the identity, in range.
+// L X formed from the copy is the left half of L [X | I] wherever the
 // copy holds what the augmented matrix took from the source: mulm forms each
 // entry from one row of L and one column of its right operand.
 

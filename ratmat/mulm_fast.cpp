@@ -96,8 +96,8 @@ void product(const in_range& a, const in_range& b, rmatrix* c, detail::smooth_me
                     if (right[2 * j] == 0) continue;
                     const fraction r{right[2 * j], right[2 * j + 1]};
                     fraction t;
-                    if ((b_settled && detail::unit_term(l.unit, r, t)) ||
-                        (a_settled && detail::unit_term(detail::unit_of(r), l.value, t)))
+                    if ((b_settled && detail::unit_term(l.unit, r, true, t)) ||
+                        (a_settled && detail::unit_term(detail::unit_of(r), l.value, true, t)))
                         sums[j].add_settled(t, memo, "mulm");
                     else
                         sums[j].add(l, r, memo, "mulm");

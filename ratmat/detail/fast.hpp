@@ -134,13 +134,15 @@ inline double unit_of(fraction f) {
     return f.denominator == 1 && (f.numerator == 1 || f.numerator == -1) ? f.numerator : 0;
 }
 
-// t := u x, for a unit u (unit_of) and x nonzero as the settle step leaves it:
-// x or -x as it stands, which the settle step gives back as it is (the
-// table's part of the common factor is 1, the denominator positive, the
-// members held). But -1/1 times -q/q with q > 1 is q/q, settled as 1/1: false
-// there, and where u is not a unit.
-[[nodiscard]] inline bool unit_term(double u, fraction x, fraction& t) {
-    if (u == 1 || (u == -1 && (x.numerator != -x.denominator || x.denominator == 1))) {
+// t := u x, for a unit u (unit_of) and x nonzero as the settle step leaves
+// it: known so (x_settled), or a whole number over 1. That is x or -x as it
+// stands, which the settle step gives back as it is (the table's part of the
+// common factor is 1, the denominator positive, the members held). But -1/1
+// times -q/q with q > 1 is q/q, settled as 1/1: false there, and where u is
+// not a unit or x not known settled.
+[[nodiscard]] inline bool unit_term(double u, fraction x, bool x_settled, fraction& t) {
+    if (u == 0 || !(x_settled || x.denominator == 1)) return false;
+    if (u == 1 || x.numerator != -x.denominator || x.denominator == 1) {
         t = {u * x.numerator, x.denominator};
         return true;
     }
