@@ -15,10 +15,12 @@
 //   (and, forward, the pivot row it scales); each such entry is formed from the
 //   same terms, in the same order of k, as mulm forms it, with the terms of the
 //   identity's zeros left out (a zero term leaves a running sum as it is). A
-//   row that E leaves as it is holds entries in normal form, never a negative
-//   zero, wherever the pass has stored them itself (after its first step): 1/1
-//   times such an entry is that entry. The same holds for the transform times
-//   an elementary matrix, column by column.
+//   row that E leaves as it is holds entries as the settle step leaves them,
+//   never a negative zero, wherever the pass has stored them itself (after
+//   its first step) or the target was settled: 1/1 times such an entry is
+//   that entry. The same holds for the transform times an elementary matrix,
+//   column by column. A term of a unit with such an entry, or with a whole
+//   entry over 1, is formed as it stands (unit_term).
 // - The elementary entries are scaled as the reference scales them: see scale.
 // So a step costs O(n^2) and a pass O(n^3). Column j of the elementary matrix
 // of column j is kept in column j of the previous matrix until the transform is
@@ -61,23 +63,22 @@ void copy_same(const rmatrix* source, rmatrix* dest) {
     std::memcpy(dest->data, source->data, sizeof(double) * static_cast<std::size_t>(source->rows * source->width));
 }
 
-#ifndef NDEBUG
-// Every entry of the n x n matrix x in normal form as mulm stores it.
-bool stored_normal(const rmatrix* x) {
-    for (int r = 0; r < x->rows; ++r)
-        for (int c = 0; c < x->rows; ++c) {
-            const fraction f = get(x, r, c), g = reducef(f.numerator, f.denominator);
-            if (std::memcmp(&f, &g, sizeof f) != 0 || (f.numerator == 0 && std::signbit(f.numerator))) return false;
-        }
-    return true;
+// sum + l r, for l and r nonzero, where r is known as the settle step leaves
+// it if r_settled: a unit l times it is formed as it stands (unit_term).
+[[gnu::always_inline]] inline void add(detail::running_sum& sum, const detail::factor& l, fraction r, bool r_settled,
+                                      detail::smooth_memo& memo) {
+    fraction t;
+    if (detail::unit_term(l.unit, r, r_settled, t))
+        sum.add_settled(t, memo, "mulm");
+    else
+        sum.add(l, r, memo, "mulm");
 }
-#endif
 
 // x := E x for the elementary matrix E of column j whose entries in that
 // column are e: those from the diagonal down when below, else those above it.
-// x_normal: the pass stored every entry of x itself.
+// x_normal: every entry of x is settled (the pass stored it, or it was so).
 void eliminate(rmatrix* x, int j, column e, bool below, bool x_normal, detail::smooth_memo& memo) {
-    assert(!x_normal || stored_normal(x));
+    assert(!x_normal || settled_entries(x, x->rows, x->rows));
     const int n = x->rows;
     // The rows with an entry off the diagonal read row j as it was: they go first.
     const int from = below ? j + 1 : 0;
@@ -92,9 +93,9 @@ void eliminate(rmatrix* x, int j, column e, bool below, bool x_normal, detail::s
             // The two terms in the order of k: below, e's row j comes first.
             detail::running_sum s;
             s.clear();
-            if (below && ei.numerator != 0 && xj.numerator != 0) s.add(by, xj, memo, "mulm");
-            if (xi.numerator != 0) s.add(one, xi, memo, "mulm");
-            if (!below && ei.numerator != 0 && xj.numerator != 0) s.add(by, xj, memo, "mulm");
+            if (below && ei.numerator != 0 && xj.numerator != 0) add(s, by, xj, x_normal, memo);
+            if (xi.numerator != 0) add(s, one, xi, x_normal, memo);
+            if (!below && ei.numerator != 0 && xj.numerator != 0) add(s, by, xj, x_normal, memo);
             put(x, i, c, s.value());
         }
     }
@@ -108,16 +109,16 @@ void eliminate(rmatrix* x, int j, column e, bool below, bool x_normal, detail::s
             const fraction xi = get(x, i, c);
             detail::running_sum s;
             s.clear();
-            if (xi.numerator != 0) s.add(by, xi, memo, "mulm");
+            if (xi.numerator != 0) add(s, by, xi, x_normal, memo);
             put(x, i, c, s.value());
         }
     }
 }
 
-// t := t E, for the transform t, which the pass has stored itself (in
-// normal form), and E as for eliminate: only column j changes.
+// t := t E, for the transform t, which the pass has stored itself (settled),
+// and E as for eliminate: only column j changes.
 void gather(rmatrix* t, int j, column e, bool below, detail::smooth_memo& memo) {
-    assert(stored_normal(t));
+    assert(settled_entries(t, t->rows, t->rows));
     const int n = t->rows;
     const int from = below ? j : 0;
     const int to = below ? n : j + 1;
@@ -128,7 +129,11 @@ void gather(rmatrix* t, int j, column e, bool below, detail::smooth_memo& memo) 
             const fraction ek = !below && k == j ? unit : e.at(k);
             const fraction x = get(t, i, k);
             if (x.numerator == 0 || ek.numerator == 0) continue;
-            s.add(detail::factor_of(x), ek, memo, "mulm");
+            fraction term;
+            if (detail::unit_term(detail::unit_of(ek), x, true, term))
+                s.add_settled(term, memo, "mulm");
+            else
+                s.add(detail::factor_of(x), ek, memo, "mulm");
         }
         put(t, i, j, s.value());
     }
@@ -157,9 +162,36 @@ void rebuild(rmatrix* e, int j, int from, int to, column kept) {
     }
 }
 
+// elimup_fast, target_settled telling whether the target is settled.
+void backward(const pass_matrices& pass, const in_range& target, bool target_settled, detail::smooth_memo& memo) {
+    rmatrix *T = pass.transform, *E = pass.elementary, *P = pass.previous, *S = pass.scratch, *V = pass.saved,
+            *X = pass.target;
+    assert(target.matrix() == X);
+    const int n = target.rows();
+    copy_same(X, V);
+    mid(T);
+    for (int j = n - 1; j >= 1; --j) {
+        for (int k = 0; k < j; ++k) {
+            at(P, k, j)[0] = -at(X, k, j)[0];
+            at(P, k, j)[1] = at(X, k, j)[1];
+        }
+        // After the first step the pass has stored every entry of the target;
+        // a settled target is so from the start.
+        eliminate(X, j, {P, j}, false, j < n - 1 || target_settled, memo);
+        if (j == n - 1) copy_same(X, S);
+    }
+    // As the last sweep leaves them: it is the step for the last column alone.
+    rebuild(E, n - 1, 0, n - 1, {P, n - 1});
+    for (int j = 1; j <= n - 2; ++j) gather(T, j, {P, j}, false, memo);
+    copy_same(T, P);
+    gather(T, n - 1, {E, n - 1}, false, memo);
+    copy_same(S, X);
+    copy_same(V, S);
+}
+
 }  // namespace
 
-in_range elimdown_fast(const pass_matrices& pass, const in_range& target, detail::smooth_memo& memo) {
+settled elimdown_fast(const pass_matrices& pass, const in_range& target, detail::smooth_memo& memo) {
     rmatrix *T = pass.transform, *E = pass.elementary, *P = pass.previous, *S = pass.scratch, *V = pass.saved,
             *X = pass.target;
     assert(target.matrix() == X);
@@ -191,33 +223,17 @@ in_range elimdown_fast(const pass_matrices& pass, const in_range& target, detail
     gather(T, 0, {E, 0}, true, memo);
     copy_same(S, X);
     copy_same(V, S);
-    return in_range(T, n, n);
+    return settled(T, n, n);
 }
 
-in_range elimup_fast(const pass_matrices& pass, const in_range& target, detail::smooth_memo& memo) {
-    rmatrix *T = pass.transform, *E = pass.elementary, *P = pass.previous, *S = pass.scratch, *V = pass.saved,
-            *X = pass.target;
-    assert(target.matrix() == X);
-    const int n = target.rows();
-    copy_same(X, V);
-    mid(T);
-    for (int j = n - 1; j >= 1; --j) {
-        for (int k = 0; k < j; ++k) {
-            at(P, k, j)[0] = -at(X, k, j)[0];
-            at(P, k, j)[1] = at(X, k, j)[1];
-        }
-        // After the first step the pass has stored every entry of the target.
-        eliminate(X, j, {P, j}, false, j < n - 1, memo);
-        if (j == n - 1) copy_same(X, S);
-    }
-    // As the last sweep leaves them: it is the step for the last column alone.
-    rebuild(E, n - 1, 0, n - 1, {P, n - 1});
-    for (int j = 1; j <= n - 2; ++j) gather(T, j, {P, j}, false, memo);
-    copy_same(T, P);
-    gather(T, n - 1, {E, n - 1}, false, memo);
-    copy_same(S, X);
-    copy_same(V, S);
-    return in_range(T, n, n);
+settled elimup_fast(const pass_matrices& pass, const in_range& target, detail::smooth_memo& memo) {
+    backward(pass, target, false, memo);
+    return settled(pass.transform, target.rows(), target.rows());
+}
+
+settled elimup_fast(const pass_matrices& pass, const settled& target, detail::smooth_memo& memo) {
+    backward(pass, target, true, memo);
+    return settled(pass.transform, target.rows(), target.rows());
 }
 
 }  // namespace ratmat::kernel

@@ -6,9 +6,9 @@
 // the source and the copy in range (whole, finite members and nonzero
 // denominators).
 // Why it equals the reference: it makes the same calls in the same order,
-// and each fast routine hands back the matrix it stored as in range for the
-// next; the augmented matrix holds the source and the identity, in range
-// too. L X formed from the copy is the left half of L [X | I] wherever the
+// and each fast routine hands back the matrix it stored as settled for the
+// next; the augmented matrix holds the source and the identity, in range.
+// L X formed from the copy is the left half of L [X | I] wherever the
 // copy holds what the augmented matrix took from the source: mulm forms each
 // entry from one row of L and one column of its right operand.
 
@@ -28,24 +28,24 @@ void invm_fast(const inverse_matrices& all, const in_range& source, const in_ran
     augm(all.source, all.transform, all.augmented);
     const in_range augmented(all.augmented, n, 2 * n);
     const pass_matrices pass{all.transform, all.elementary, all.previous, all.scratch, all.saved, all.source};
-    const in_range l = elimdown_fast(pass, source, memo);
-    const in_range work = mulm_fast(l, augmented, all.work, memo);
+    const settled l = elimdown_fast(pass, source, memo);
+    const settled work = mulm_fast(l, augmented, all.work, memo);
     const std::size_t half = sizeof(double) * 2 * static_cast<std::size_t>(n);
     bool same = true;
     for (int k = 0; k < n && same; ++k) same = std::memcmp(at(copy.matrix(), k, 0), at(all.augmented, k, 0), half) == 0;
-    std::optional<in_range> upper;
+    std::optional<settled> upper;
     if (same) {
         for (int k = 0; k < n; ++k) std::memcpy(at(all.source, k, 0), at(all.work, k, 0), half);
-        upper = in_range(all.source, n, n);
+        upper = settled(all.source, n, n);
     } else {
         upper = mulm_fast(l, copy, all.source, memo);
     }
-    std::optional<in_range> m;
+    std::optional<settled> m;
     if (n >= 2) {
         m = elimup_fast(pass, *upper, memo);
     } else {
         reference::elimup(all.transform, all.elementary, all.previous, all.scratch, all.saved, all.source);
-        m = in_range(all.transform, n, n);  // the identity
+        m = settled(all.transform, n, n);  // the identity
     }
     mulm_fast(*m, work, all.augmented, memo);
     rhalfm(all.augmented, all.result);

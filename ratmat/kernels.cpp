@@ -1,10 +1,13 @@
 // What the fast routines know of their matrices, and where they apply.
 
 #include <cassert>
+#include <cmath>
+#include <cstring>
 
 #include <ratmat/detail/exact.hpp>
 #include <ratmat/detail/kernels.hpp>
 #include <ratmat/detail/layout.hpp>
+#include <ratmat/fraction.hpp>
 
 namespace ratmat::kernel {
 
@@ -12,7 +15,9 @@ namespace {
 
 bool shaped(const rmatrix* m, int rows, int width) { return m->rows == rows && m->width == width; }
 
-bool all_in_range(const rmatrix* m, int rows, int cols) {
+}  // namespace
+
+bool in_range_entries(const rmatrix* m, int rows, int cols) {
     for (int r = 0; r < rows; ++r) {
         const double* x = detail::at(m, r, 0);
         for (int j = 0; j < 2 * cols; j += 2)
@@ -21,16 +26,20 @@ bool all_in_range(const rmatrix* m, int rows, int cols) {
     return true;
 }
 
-}  // namespace
-
 std::optional<in_range> in_range::check(const rmatrix* m, int rows, int cols) {
-    if (!all_in_range(m, rows, cols)) return std::nullopt;
+    if (!in_range_entries(m, rows, cols)) return std::nullopt;
     in_range known(m, rows, cols);
     return known;
 }
 
-in_range::in_range(const rmatrix* m, int rows, int cols) : m_(m), rows_(rows), cols_(cols) {
-    assert(all_in_range(m, rows, cols));
+bool settled_entries(const rmatrix* m, int rows, int cols) {
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+            const double* x = detail::at(m, r, c);
+            const fraction f{x[0], x[1]}, g = reducef(f.numerator, f.denominator);
+            if (std::memcmp(&f, &g, sizeof f) != 0 || (f.numerator == 0 && std::signbit(f.numerator))) return false;
+        }
+    return true;
 }
 
 std::optional<in_range> pass_fast_applies(const pass_matrices& pass, int least) {

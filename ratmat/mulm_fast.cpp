@@ -8,6 +8,8 @@
 // leaves it as it is and its first other term becomes the sum as it stands;
 // every other term and sum is what the reference's store step gives
 // (detail/fast.hpp), and the terms of each entry are added in the order of k.
+// Where an operand is settled, a term of one of its entries with a unit 1/1
+// or -1/1 is formed as it stands (detail::unit_term).
 // The running sums are kept in the result's row. Rows whose terms are all
 // whole numbers over 1 take plain multiply-adds in doubles: see whole_row.
 
@@ -19,6 +21,17 @@
 #include <ratmat/detail/layout.hpp>
 
 namespace ratmat::kernel {
+
+std::optional<product_operands> mulm_fast_applies(const rmatrix* a, const rmatrix* b, const rmatrix* c) {
+    const int rows = a->rows, inner = a->width / 2, columns = b->width / 2;
+    if (rows < 0 || inner < 0 || columns < 0) return std::nullopt;
+    if (detail::overlaps(c, rows, a, rows) || detail::overlaps(c, rows, b, inner)) return std::nullopt;
+    auto left = in_range::check(a, rows, inner);
+    if (!left) return std::nullopt;
+    auto right = in_range::check(b, inner, columns);
+    if (!right) return std::nullopt;
+    return product_operands{*left, *right};
+}
 
 namespace {
 
@@ -59,20 +72,9 @@ bool whole_row(const double* left, int inner, const rmatrix* b, int columns, dou
     return true;
 }
 
-}  // namespace
-
-std::optional<product_operands> mulm_fast_applies(const rmatrix* a, const rmatrix* b, const rmatrix* c) {
-    const int rows = a->rows, inner = a->width / 2, columns = b->width / 2;
-    if (rows < 0 || inner < 0 || columns < 0) return std::nullopt;
-    if (detail::overlaps(c, rows, a, rows) || detail::overlaps(c, rows, b, inner)) return std::nullopt;
-    auto left = in_range::check(a, rows, inner);
-    if (!left) return std::nullopt;
-    auto right = in_range::check(b, inner, columns);
-    if (!right) return std::nullopt;
-    return product_operands{*left, *right};
-}
-
-in_range mulm_fast(const in_range& a, const in_range& b, rmatrix* c, detail::smooth_memo& memo) {
+// The product, a_settled and b_settled telling which operands are settled.
+template <bool a_settled, bool b_settled>
+void product(const in_range& a, const in_range& b, rmatrix* c, detail::smooth_memo& memo) {
     const int rows = a.rows(), inner = a.cols(), columns = b.cols();
     const rmatrix* bm = b.matrix();
     bool right_over_one = true;
@@ -90,8 +92,16 @@ in_range mulm_fast(const in_range& a, const in_range& b, rmatrix* c, detail::smo
                 if (left[2 * k] == 0) continue;
                 const detail::factor l = detail::factor_of({left[2 * k], left[2 * k + 1]});
                 const double* right = at(bm, k, first);
-                for (int j = 0; j < count; ++j)
-                    if (right[2 * j] != 0) sums[j].add(l, {right[2 * j], right[2 * j + 1]}, memo, "mulm");
+                for (int j = 0; j < count; ++j) {
+                    if (right[2 * j] == 0) continue;
+                    const fraction r{right[2 * j], right[2 * j + 1]};
+                    fraction t;
+                    if ((b_settled && detail::unit_term(l.unit, r, true, t)) ||
+                        (a_settled && detail::unit_term(detail::unit_of(r), l.value, true, t)))
+                        sums[j].add_settled(t, memo, "mulm");
+                    else
+                        sums[j].add(l, r, memo, "mulm");
+                }
             }
             for (int j = 0; j < count; ++j) {
                 const fraction s = sums[j].value();
@@ -100,7 +110,23 @@ in_range mulm_fast(const in_range& a, const in_range& b, rmatrix* c, detail::smo
             }
         }
     }
-    return in_range(c, rows, columns);
+}
+
+}  // namespace
+
+settled mulm_fast(const in_range& a, const in_range& b, rmatrix* c, detail::smooth_memo& memo) {
+    product<false, false>(a, b, c, memo);
+    return settled(c, a.rows(), b.cols());
+}
+
+settled mulm_fast(const settled& a, const in_range& b, rmatrix* c, detail::smooth_memo& memo) {
+    product<true, false>(a, b, c, memo);
+    return settled(c, a.rows(), b.cols());
+}
+
+settled mulm_fast(const settled& a, const settled& b, rmatrix* c, detail::smooth_memo& memo) {
+    product<true, true>(a, b, c, memo);
+    return settled(c, a.rows(), b.cols());
 }
 
 }  // namespace ratmat::kernel

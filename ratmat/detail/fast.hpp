@@ -129,16 +129,37 @@ fraction add_beyond_small(fraction s, fraction t, smooth_memo& memo, const char*
     return true;
 }
 
+// 1 or -1 where f is 1/1 or -1/1, a unit; 0 otherwise.
+inline double unit_of(fraction f) {
+    return f.denominator == 1 && (f.numerator == 1 || f.numerator == -1) ? f.numerator : 0;
+}
+
+// t := u x, for a unit u (unit_of) and x nonzero as the settle step leaves
+// it: known so (x_settled), or a whole number over 1. That is x or -x as it
+// stands, which the settle step gives back as it is (the table's part of the
+// common factor is 1, the denominator positive, the members held). But -1/1
+// times -q/q with q > 1 is q/q, settled as 1/1: false there, and where u is
+// not a unit or x not known settled.
+[[nodiscard]] inline bool unit_term(double u, fraction x, bool x_settled, fraction& t) {
+    if (u == 0 || !(x_settled || x.denominator == 1)) return false;
+    if (u == 1 || x.numerator != -x.denominator || x.denominator == 1) {
+        t = {u * x.numerator, x.denominator};
+        return true;
+    }
+    return false;
+}
+
 // A factor met in many terms, looked at once: whether it is a small entry,
-// and its members in 64 bits where it is.
+// its members in 64 bits where it is, and whether it is a unit.
 struct factor {
     fraction value;
     bool small;
     pair_small members;
+    double unit;
 };
 inline factor factor_of(fraction f) {
     const bool small = small_entry(f);
-    return {f, small, small ? to_small(f) : pair_small{0, 1}};
+    return {f, small, small ? to_small(f) : pair_small{0, 1}, unit_of(f)};
 }
 
 // The running sum of mulm: 0/1 at first, then after each term its sum with
@@ -157,27 +178,37 @@ public:
     [[gnu::always_inline]] void add(const factor& l, fraction r, smooth_memo& memo, const char* routine) {
         if (small_ && l.small && small_entry(r)) {
             pair_small t;
-            if (term_small(l.members, to_small(r), t, memo, routine)) {
-                if (sum_.n == 0) {
-                    sum_ = t;
-                    return;
-                }
-                pair_small u;
-                if (add_small(sum_, t, u, memo, routine)) {
-                    sum_ = u;
-                    return;
-                }
-                set(add_beyond_small(sum_.to_fraction(), t.to_fraction(), memo, routine));
-                return;
-            }
+            if (term_small(l.members, to_small(r), t, memo, routine)) return add_small_term(t, memo, routine);
         }
         add_beyond(l.value, r, memo, routine);
+    }
+    // sum + t, for a term t that is nonzero and as the settle step leaves it
+    // (see unit_term).
+    [[gnu::always_inline]] void add_settled(fraction t, smooth_memo& memo, const char* routine) {
+        if (small_ && small_entry(t)) return add_small_term(to_small(t), memo, routine);
+        add_term_beyond(t, memo, routine);
     }
     fraction value() const { return small_ ? sum_.to_fraction() : wide_; }
 
 private:
+    // sum + t, the sum and the term t small.
+    [[gnu::always_inline]] void add_small_term(pair_small t, smooth_memo& memo, const char* routine) {
+        if (sum_.n == 0) {
+            sum_ = t;
+            return;
+        }
+        pair_small u;
+        if (add_small(sum_, t, u, memo, routine)) {
+            sum_ = u;
+            return;
+        }
+        set(add_beyond_small(sum_.to_fraction(), t.to_fraction(), memo, routine));
+    }
     [[gnu::noinline]] void add_beyond(fraction l, fraction r, smooth_memo& memo, const char* routine) {
-        const fraction t = term_beyond_small(l, r, memo, routine), sum = value();
+        add_term_beyond(term_beyond_small(l, r, memo, routine), memo, routine);
+    }
+    [[gnu::noinline]] void add_term_beyond(fraction t, smooth_memo& memo, const char* routine) {
+        const fraction sum = value();
         if (sum.numerator == 0) return set(t);
         if (small_entries(sum, t)) {
             pair_small u;

@@ -5,6 +5,7 @@
 // kinds (non-whole or non-finite members, zero denominators) and matrices that
 // share storage are left to the reference.
 
+#include <cassert>
 #include <optional>
 
 #include <ratmat/detail/whole.hpp>
@@ -14,19 +15,25 @@
 namespace ratmat::kernel {
 
 class in_range;
+class settled;
 struct pass_matrices;
 struct inverse_matrices;
 struct product_operands;
 struct inverse_operands;
 
-// mulm on operands in range, the result on storage of its own: in range too
-// (in normal form, denominators positive). A caller making several calls
-// passes one memo to each.
-in_range mulm_fast(const in_range& a, const in_range& b, rmatrix* c, detail::smooth_memo& memo);
+// mulm on operands in range, the result on storage of its own: settled (in
+// normal form, denominators positive). Where an operand is known settled,
+// its terms with 1/1 are its entries as they stand. A caller making several
+// calls passes one memo to each.
+settled mulm_fast(const in_range& a, const in_range& b, rmatrix* c, detail::smooth_memo& memo);
+settled mulm_fast(const settled& a, const in_range& b, rmatrix* c, detail::smooth_memo& memo);
+settled mulm_fast(const settled& a, const settled& b, rmatrix* c, detail::smooth_memo& memo);
 // The passes on a target in range, each sweep run once; the transform they
-// leave is in range.
-in_range elimdown_fast(const pass_matrices& pass, const in_range& target, detail::smooth_memo& memo);
-in_range elimup_fast(const pass_matrices& pass, const in_range& target, detail::smooth_memo& memo);
+// leave is settled. A settled target's rows that the first step leaves as
+// they are stay so.
+settled elimdown_fast(const pass_matrices& pass, const in_range& target, detail::smooth_memo& memo);
+settled elimup_fast(const pass_matrices& pass, const in_range& target, detail::smooth_memo& memo);
+settled elimup_fast(const pass_matrices& pass, const settled& target, detail::smooth_memo& memo);
 void invm_fast(const inverse_matrices& all, const in_range& source, const in_range& copy);
 
 // What a fast routine knows of a matrix it reads: every member of its first
@@ -42,15 +49,42 @@ public:
 
 private:
     in_range(const rmatrix* m, int rows, int cols);
-    friend in_range mulm_fast(const in_range&, const in_range&, rmatrix*, detail::smooth_memo&);
-    friend in_range elimdown_fast(const pass_matrices&, const in_range&, detail::smooth_memo&);
-    friend in_range elimup_fast(const pass_matrices&, const in_range&, detail::smooth_memo&);
+    friend class settled;
     friend void invm_fast(const inverse_matrices&, const in_range&, const in_range&);
 
     const rmatrix* m_;
     int rows_;
     int cols_;
 };
+
+// What a fast routine knows of a matrix it stored itself, beyond in_range:
+// every entry is as the settle step leaves it, a zero as +0/1 (settled_entries).
+// Only the fast routines that stored such a matrix make one; builds with
+// assertions look again at every one a routine hands back.
+class settled : public in_range {
+private:
+    settled(const rmatrix* m, int rows, int cols);
+    friend settled mulm_fast(const in_range&, const in_range&, rmatrix*, detail::smooth_memo&);
+    friend settled mulm_fast(const settled&, const in_range&, rmatrix*, detail::smooth_memo&);
+    friend settled mulm_fast(const settled&, const settled&, rmatrix*, detail::smooth_memo&);
+    friend settled elimdown_fast(const pass_matrices&, const in_range&, detail::smooth_memo&);
+    friend settled elimup_fast(const pass_matrices&, const in_range&, detail::smooth_memo&);
+    friend settled elimup_fast(const pass_matrices&, const settled&, detail::smooth_memo&);
+    friend void invm_fast(const inverse_matrices&, const in_range&, const in_range&);
+};
+// Every member of the first rows x cols entries of m is whole and finite,
+// every denominator nonzero.
+bool in_range_entries(const rmatrix* m, int rows, int cols);
+// Every entry of the first rows x cols of m is what reducef gives for it, and
+// no zero is negative: the settle step gives each back as it stands.
+bool settled_entries(const rmatrix* m, int rows, int cols);
+
+inline in_range::in_range(const rmatrix* m, int rows, int cols) : m_(m), rows_(rows), cols_(cols) {
+    assert(in_range_entries(m, rows, cols));
+}
+inline settled::settled(const rmatrix* m, int rows, int cols) : in_range(m, rows, cols) {
+    assert(settled_entries(m, rows, cols));
+}
 
 // mulm_fast applies: shapes that are not negative, the result on storage of
 // its own, both operands in range.

@@ -527,6 +527,23 @@ TEST(Equivalence, InverseOfUnitsAndMinusQOverQ) {
     }
 }
 
+// Unit factors 1/1 and -1/1 times entries that are not in normal form (of the
+// source, in L [X | I], and of a product's operands): such a term is that
+// entry normalised, never the entry as it stands, whichever side the unit is.
+TEST(Equivalence, UnitFactorsTimesUnreducedEntries) {
+    const fraction unreduced[] = {{6, 4}, {-q1, q1}, {q1, q1}, {2 * q1, -q1}, {-0.0, 3}};
+    for (const fraction u : unreduced) {
+        SCOPED_TRACE(show(u));
+        inverse(owned{{{1, 1}, u}, {{0, 1}, {1, 1}}});
+        inverse(owned{{{-1, 1}, u}, {{1, 1}, {1, 1}}});
+        inverse(owned{{{1, 1}, {0, 1}, u}, {{-1, 1}, {1, 1}, u}, {{1, 1}, u, {1, 1}}});
+        for (const fraction unit : {fraction{1, 1}, fraction{-1, 1}}) {
+            product(owned{{unit, u}, {u, unit}}, owned{{u, unit}, {unit, u}});
+            passes(owned{{unit, u}, {{0, 1}, unit}}, false);
+        }
+    }
+}
+
 // Matrices of the programs' fill for fractions whose passes meet sums that a
 // double holds only once the common factor beyond the table is out.
 TEST(Equivalence, InverseWhoseSumsTakeTheRestOfTheCommonFactor) {
