@@ -92,6 +92,13 @@ libraries=$(for p in "$root"/usr/bin/*; do
   ldd "$p" | awk -v needed="$needed" 'BEGIN { split(needed, n, "\n"); for (i in n) want[n[i]] = 1 }
                                       $2 == "=>" && ($1 in want) && $3 ~ /^\// {print $3}'
 done | sort -u)
+# Loading the C++ runtime costs a demonstration a share of its time: the
+# programs carry the little of it they use.
+for lib in $libraries; do
+  case $(basename "$lib") in
+    libstdc++.so*|libgcc_s.so*) echo "a program loads $lib"; failed=1 ;;
+  esac
+done
 for lib in $libraries; do
   pkg=$(owner "$lib") || { echo "no package holds $lib"; failed=1; continue; }
   grep -qxF -- "$pkg" <<<"$depended" || { echo "Depends lacks $pkg (for $lib): $depends"; failed=1; }
