@@ -114,7 +114,8 @@ inline exact exact::cross(double a, double b, double c, double d, bool subtract)
 inline double exact::to_double() const {
     if (widened_) return wide_.to_double();
     if (value_128_ == 0) return negative_zero_ ? -0.0 : 0.0;
-    if (value_128_ >= INT64_MIN && value_128_ <= INT64_MAX) return static_cast<double>(static_cast<std::int64_t>(value_128_));
+    if (value_128_ >= INT64_MIN && value_128_ <= INT64_MAX)
+        return static_cast<double>(static_cast<std::int64_t>(value_128_));
     return static_cast<double>(value_128_);
 }
 
