@@ -22,8 +22,7 @@ namespace ratmat::kernel {
 namespace {
 
 using detail::i128;
-
-bool small_member(double x) { return detail::whole(x) && std::fabs(x) < detail::small_end; }
+using detail::small_member;
 
 // n/d settled; zero is the double expression's zero.
 fraction settle_exact(i128 n, i128 d, double zero, detail::smooth_memo& memo, const char* routine) {

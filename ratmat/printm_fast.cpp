@@ -11,9 +11,9 @@
 #include <cstdint>
 #include <cstdio>
 
+#include <ratmat/detail/exact.hpp>
 #include <ratmat/detail/kernels.hpp>
 #include <ratmat/detail/layout.hpp>
-#include <ratmat/detail/whole.hpp>
 
 namespace ratmat::kernel {
 
@@ -21,8 +21,7 @@ namespace {
 
 // The digits of x, written at out; their count.
 int digits(double x, char* out) {
-    const auto v = static_cast<std::int64_t>(x);
-    std::uint64_t rest = v < 0 ? -static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+    std::uint64_t rest = detail::magnitude(static_cast<std::int64_t>(x));
     char reversed[20];
     int count = 0;
     do {
@@ -68,7 +67,7 @@ private:
 
 }  // namespace
 
-bool printed_fast(double x) { return std::fabs(x) < detail::small_end && std::trunc(x) == x; }
+bool printed_fast(double x) { return detail::small_member(x); }
 
 template <style S>
 void printm_fast(const rmatrix* m) {

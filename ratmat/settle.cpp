@@ -13,19 +13,9 @@ void too_large(const char* routine) {
     fail(message);
 }
 
-namespace {
-
-bool fits64(i128 x) { return x >= INT64_MIN && x <= INT64_MAX; }
-
-double to_double(i128 x) {
-    return fits64(x) ? static_cast<double>(static_cast<std::int64_t>(x)) : static_cast<double>(x);
-}
-
-}  // namespace
-
 void pair_128::divide(u128 g) {
     if (g == 1) return;
-    if (fits64(n) && fits64(d) && detail::fits64(g)) {
+    if (fits_int64(n) && fits_int64(d) && fits64(g)) {
         const auto g64 = static_cast<std::int64_t>(g);
         n = static_cast<std::int64_t>(n) / g64;
         d = static_cast<std::int64_t>(d) / g64;

@@ -6,11 +6,6 @@ namespace ratmat::detail {
 
 namespace {
 
-int ctz128(u128 x) {
-    const auto low = static_cast<std::uint64_t>(x);
-    return low != 0 ? std::countr_zero(low) : 64 + std::countr_zero(static_cast<std::uint64_t>(x >> 64));
-}
-
 // Divisibility by an odd prime p without dividing: x is a multiple of p exactly
 // when x * inverse (mod 2^64) is at most limit, and that product is then x / p.
 struct odd_divisor {

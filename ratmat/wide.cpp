@@ -7,9 +7,11 @@ namespace ratmat::detail {
 
 namespace {
 
-int bit_width128(u128 x) {
-    const auto high = static_cast<std::uint64_t>(x >> 64);
-    return high != 0 ? 128 - std::countl_zero(high) : static_cast<int>(std::bit_width(static_cast<std::uint64_t>(x)));
+// x - y - borrow in one limb; borrow becomes that of this limb.
+std::uint64_t subtract_limb(std::uint64_t x, std::uint64_t y, std::uint64_t& borrow) {
+    const std::uint64_t r = x - y - borrow;
+    borrow = x < y || (x == y && borrow != 0) ? 1 : 0;
+    return r;
 }
 
 }  // namespace
@@ -96,9 +98,7 @@ wide wide::subtract_magnitudes(const wide& a, const wide& b) {
     wide r;
     std::uint64_t borrow = 0;
     for (int i = 0; i < a.size_; ++i) {
-        const std::uint64_t y = i < b.size_ ? b.limb_[i] : 0;
-        r.limb_[i] = a.limb_[i] - y - borrow;
-        borrow = a.limb_[i] < y || (a.limb_[i] == y && borrow != 0) ? 1 : 0;
+        r.limb_[i] = subtract_limb(a.limb_[i], i < b.size_ ? b.limb_[i] : 0, borrow);
     }
     r.size_ = a.size_;
     r.trim();
@@ -172,10 +172,7 @@ void wide::divide_exact(u128 m) {
                                     static_cast<std::uint64_t>(p1 >> 64) + static_cast<std::uint64_t>(middle >> 64)};
         std::uint64_t borrow = 0;
         for (int j = i + 1; j < size_ && (j < i + 3 || borrow != 0); ++j) {
-            const std::uint64_t y = j < i + 3 ? t[j - i - 1] : 0;
-            const std::uint64_t x = limb_[j];
-            limb_[j] = x - y - borrow;
-            borrow = x < y || (x == y && borrow != 0) ? 1 : 0;
+            limb_[j] = subtract_limb(limb_[j], j < i + 3 ? t[j - i - 1] : 0, borrow);
         }
         limb_[i] = q;
     }

@@ -25,6 +25,8 @@ inline bool whole(double x) {
     if (magnitude < 0x1p52) return static_cast<double>(static_cast<std::int64_t>(x)) == x;
     return magnitude <= 0x1.fffffffffffffp1023;
 }
+// A whole member below 2^63 in magnitude: 64 bits hold it.
+inline bool small_member(double x) { return whole(x) && std::fabs(x) < small_end; }
 
 // A whole number formed from members (whole, finite doubles): a member, the
 // product of two, or the sum or difference of two such products, with the
@@ -114,9 +116,7 @@ inline exact exact::cross(double a, double b, double c, double d, bool subtract)
 inline double exact::to_double() const {
     if (widened_) return wide_.to_double();
     if (value_128_ == 0) return negative_zero_ ? -0.0 : 0.0;
-    if (value_128_ >= INT64_MIN && value_128_ <= INT64_MAX)
-        return static_cast<double>(static_cast<std::int64_t>(value_128_));
-    return static_cast<double>(value_128_);
+    return detail::to_double(value_128_);
 }
 
 }  // namespace ratmat::detail

@@ -31,6 +31,17 @@ inline constexpr double unsigned_end = 0x1p64;
 inline constexpr std::uint64_t table_end = static_cast<std::uint64_t>(primes.back());
 
 inline bool fits64(u128 x) { return (x >> 64) == 0; }
+inline bool fits_int64(i128 x) { return x >= INT64_MIN && x <= INT64_MAX; }
+
+// Significant bits of x, and its factors of 2 (x nonzero).
+inline int bit_width128(u128 x) {
+    const auto high = static_cast<std::uint64_t>(x >> 64);
+    return high != 0 ? 128 - std::countl_zero(high) : static_cast<int>(std::bit_width(static_cast<std::uint64_t>(x)));
+}
+inline int ctz128(u128 x) {
+    const auto low = static_cast<std::uint64_t>(x);
+    return low != 0 ? std::countr_zero(low) : 64 + std::countr_zero(static_cast<std::uint64_t>(x >> 64));
+}
 
 // Whether a double holds x (zero has no significant bits).
 inline bool held(std::uint64_t x) {
@@ -38,9 +49,12 @@ inline bool held(std::uint64_t x) {
 }
 inline bool held(u128 x) {
     if (fits64(x)) return held(static_cast<std::uint64_t>(x));
-    const auto low = static_cast<std::uint64_t>(x);
-    const int zeros = low != 0 ? std::countr_zero(low) : 64 + std::countr_zero(static_cast<std::uint64_t>(x >> 64));
-    return 128 - std::countl_zero(static_cast<std::uint64_t>(x >> 64)) - zeros <= significand_bits;
+    return bit_width128(x) - ctz128(x) <= significand_bits;
+}
+
+// The double nearest x, by way of 64 bits where x fits them (quicker).
+inline double to_double(i128 x) {
+    return fits_int64(x) ? static_cast<double>(static_cast<std::int64_t>(x)) : static_cast<double>(x);
 }
 
 // |x| = m 2^shift for a whole, finite x other than zero: m is the
