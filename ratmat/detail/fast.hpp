@@ -188,7 +188,7 @@ public:
         if (small_ && small_entry(t)) return add_small_term(to_small(t), memo, routine);
         add_term_beyond(t, memo, routine);
     }
-    fraction value() const { return small_ ? sum_.to_fraction() : wide_; }
+    fraction value() const { return small_ ? sum_.to_fraction() : beyond_; }
 
 private:
     // sum + t, the sum and the term t small.
@@ -225,12 +225,12 @@ private:
         if (small_)
             sum_ = to_small(f);
         else
-            wide_ = f;
+            beyond_ = f;
     }
 
     bool small_;
-    pair_small sum_;
-    fraction wide_;
+    pair_small sum_;   // where small_
+    fraction beyond_;  // where not
 };
 
 }  // namespace ratmat::detail
