@@ -136,12 +136,12 @@ std::unique_ptr<matrix_block> packed(const std::vector<entries>& ms) {
 }
 
 enum class routine { invm, mulm };
+const char* name_of(routine r) { return r == routine::invm ? "invm" : "mulm"; }
 
 // A kind of matrix case: the routine and the fill rule of the program whose
 // matrices it takes.
 struct matrix_kind {
     routine what;
-    const char* name;
     const char* fill_name;  // "whole" or "fraction"
     const char* program;
     shell::fill rule;
@@ -154,10 +154,10 @@ const shell::fill flppz_fill{shell::fixed(10), shell::whole, shell::zero_rule::n
 const shell::fill flppq_fill{shell::fixed(10), shell::fixed(10), shell::zero_rule::one_over_one};
 
 const matrix_kind matrix_kinds[] = {
-    {routine::invm, "invm", "whole", "flprcpz", flprcpz_fill},
-    {routine::invm, "invm", "fraction", "flprcpq", flprcpq_fill},
-    {routine::mulm, "mulm", "whole", "flppz", flppz_fill},
-    {routine::mulm, "mulm", "fraction", "flppq", flppq_fill},
+    {routine::invm, "whole", "flprcpz", flprcpz_fill},
+    {routine::invm, "fraction", "flprcpq", flprcpq_fill},
+    {routine::mulm, "whole", "flppz", flppz_fill},
+    {routine::mulm, "fraction", "flppq", flppq_fill},
 };
 
 const int orders[] = {2, 3, 4, 5, 6, 7, 8, 12};
@@ -1113,12 +1113,12 @@ std::vector<std::unique_ptr<bench_case>> register_cases(const options& opt) {
     for (const matrix_kind& kind : matrix_kinds)
         for (int n : orders) {
             auto c = std::make_unique<bench_case>();
-            c->label = std::string(kind.name) + " " + order_name(n) + " " + kind.fill_name;
+            c->label = std::string(name_of(kind.what)) + " " + order_name(n) + " " + kind.fill_name;
             c->kind = &kind;
             c->n = n;
             const auto seed = static_cast<unsigned>(1000 * static_cast<int>(&kind - matrix_kinds) + n);
             c->prepare = [seed](bench_case& at) { prepare_matrix_case(at, seed); };
-            add(std::string(kind.name) + "/" + kind.fill_name + "/" + std::to_string(n), std::move(c));
+            add(std::string(name_of(kind.what)) + "/" + kind.fill_name + "/" + std::to_string(n), std::move(c));
         }
 
     struct fraction_case {
@@ -1237,7 +1237,7 @@ void print_tables(const options& opt, const std::vector<matrix_result>& ms, cons
         const std::vector<std::string> names = contender_names(ms, what);
         for (const matrix_kind& kind : matrix_kinds) {
             if (kind.what != what || !ran(ms, kind)) continue;
-            const std::string name = code(kind.name, md) + ", " + kind.fill_name + " entries";
+            const std::string name = code(name_of(kind.what), md) + ", " + kind.fill_name + " entries";
             for (std::size_t c = 0; c < names.size(); ++c) {
                 if (c > 0)
                     ratios.rows.push_back(over_orders(name + " / " + names[c], ms, kind, [c](const matrix_result& r) {
@@ -1416,7 +1416,7 @@ std::vector<std::unique_ptr<growth_case>> register_growth_cases(const options& o
     for (const growth_family& f : growth_families) {
         auto c = std::make_unique<growth_case>();
         c->family = &f;
-        const std::string name = std::string(f.what == routine::invm ? "invm" : "mulm") + "/" + f.name;
+        const std::string name = std::string(name_of(f.what)) + "/" + f.name;
         c->label = name;
         growth_case& at = *c;
         benchmark::RegisterBenchmark(("growth/" + name).c_str(),
@@ -1439,7 +1439,7 @@ void print_growth(const options& opt, const std::vector<std::unique_ptr<growth_c
         if (c->ran && c->left_out.empty()) ran.push_back(c.get());
     if (ran.empty()) return;
     auto family_name = [&](const growth_family& f) {
-        return code(f.what == routine::invm ? "invm" : "mulm", md) + " ±" + std::to_string(static_cast<int>(f.diagonal));
+        return code(name_of(f.what), md) + " ±" + std::to_string(static_cast<int>(f.diagonal));
     };
     std::vector<std::vector<growth_row>> rows;
     for (const growth_case* c : ran) rows.push_back(growth_rows(*c));
@@ -1481,7 +1481,7 @@ void print_growth(const options& opt, const std::vector<std::unique_ptr<growth_c
                 over_at = growth_first + o;
             }
         }
-        s.rows.push_back({code(f.what == routine::invm ? "invm" : "mulm", md), std::to_string(static_cast<int>(f.diagonal)),
+        s.rows.push_back({code(name_of(f.what), md), std::to_string(static_cast<int>(f.diagonal)),
                           std::to_string(f.before_crossing), ratio_text(step), std::to_string(step_at),
                           ratio_text(over), std::to_string(over_at)});
     }
