@@ -577,24 +577,26 @@
       } else if (status === 2) {
         say(name + ' did not start: exit status 2. Help shows the sizes and options it takes.',
           button('Help', function () { run(name, '', null, true); }));
-      } else if (status === 1 && api.output.includes('The value of pivot is 0.') && current.values.matrices.length > 0) {
-        // Given matrices stop there every time: other values, not another run.
-        say(name + ' ended with exit status 1. This matrix needs a row exchange, which the method ' +
-          'shown here does not make; with the matrices given every run stops here, so change them to see more.',
-          button('Change the values', function () {
-            unfold(true);
-            fields[byName[name].inputs[0]].focus();
-          }));
       } else if (status === 1 && api.output.includes('The value of pivot is 0.')) {
-        // A fresh draw: the clock's seconds, unless that is this run's seed.
-        var fresh = Math.floor(Date.now() / 1000);
-        if (String(fresh) === seed) fresh = (fresh + 1) % 4294967296;
-        var values = current.values;
-        say(name + ' ended with exit status 1. This matrix needs a row exchange, which the method ' +
-          'shown here does not make; Run again draws another.', button('Run again', function () {
-          $('seed').value = '';
-          run(name, args, String(fresh), false, values);
-        }));
+        var needs = name + ' ended with exit status 1. This matrix needs a row exchange, which the method ' +
+          'shown here does not make; ';
+        if (current.values.matrices.length > 0) {
+          // Given matrices stop there every time: other values, not another run.
+          say(needs + 'with the matrices given every run stops here, so change them to see more.',
+            button('Change the values', function () {
+              unfold(true);
+              fields[byName[name].inputs[0]].focus();
+            }));
+        } else {
+          // A fresh draw: the clock's seconds, unless that is this run's seed.
+          var fresh = Math.floor(Date.now() / 1000);
+          if (String(fresh) === seed) fresh = (fresh + 1) % 4294967296;
+          var values = current.values;
+          say(needs + 'Run again draws another.', button('Run again', function () {
+            $('seed').value = '';
+            run(name, args, String(fresh), false, values);
+          }));
+        }
       } else {
         say(name + ' ended with exit status ' + status + '.', button('Run again', again));
       }
