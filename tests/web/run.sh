@@ -31,12 +31,7 @@ if ! env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL make -C "$source" --no-print-direct
     packages=$(node -e 'const p = require(process.argv[1]);
       console.log(Object.entries({ ...p.dependencies, ...p.devDependencies }).map(([n, v]) => n + "@" + v).join(" "))' \
       "$source/web/package.json")
-    echo "SKIP: needs the npm packages $packages (npm ci failed: $code; see $log)"
-    if [ "${RATMAT_REQUIRE_ALL:-}" = 1 ]; then
-      echo "RATMAT_REQUIRE_ALL=1: a missing tool fails the test"
-      exit 1
-    fi
-    exit 77
+    skip "the npm packages $packages (npm ci failed: $code; see $log)"
     ;;
   esac
   cat "$log"

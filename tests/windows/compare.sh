@@ -14,16 +14,11 @@
 # WINEPREFIX names the prefix (created on first use); WINE the loader, found
 # otherwise as wine64 on PATH, in /usr/lib/wine, or as wine.
 set -u
-
-skip() {
-    echo "SKIP: needs $1 (Debian package $2)"
-    [ "${RATMAT_REQUIRE_ALL:-}" = 1 ] && exit 1
-    exit 77
-}
+. "$(dirname "$0")/../support/need.sh"
 
 find_wine() {
     if [ -n "${WINE:-}" ]; then
-        [ -x "$WINE" ] || skip wine64 wine64
+        [ -x "$WINE" ] || skip 'wine64 (Debian package wine64)'
         return
     fi
     local c
@@ -33,7 +28,7 @@ find_wine() {
             return
         fi
     done
-    skip wine64 wine64
+    skip 'wine64 (Debian package wine64)'
 }
 
 find_wineserver() {
@@ -44,7 +39,7 @@ find_wineserver() {
             return
         fi
     done
-    skip wineserver wine64
+    skip 'wineserver (Debian package wine64)'
 }
 
 : "${WINEPREFIX:?the Wine prefix}"

@@ -5,12 +5,9 @@
 #
 #   imports.sh WINDOWS_BIN
 set -u
+. "$(dirname "$0")/../support/need.sh"
 objdump=x86_64-w64-mingw32-objdump
-if ! command -v "$objdump" >/dev/null 2>&1; then
-    echo "SKIP: needs $objdump (Debian package binutils-mingw-w64-x86-64)"
-    [ "${RATMAT_REQUIRE_ALL:-}" = 1 ] && exit 1
-    exit 77
-fi
+need "$objdump" binutils-mingw-w64-x86-64
 system="KERNEL32.dll msvcrt.dll"
 
 failures=0

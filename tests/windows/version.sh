@@ -6,12 +6,9 @@
 #   version.sh WINDOWS_BIN VERSION PROGRAM_LIST
 set -u
 bin=$1 version=$2 list=$3
+. "$(dirname "$0")/../support/need.sh"
 windres=x86_64-w64-mingw32-windres
-if ! command -v "$windres" >/dev/null 2>&1; then
-    echo "SKIP: needs $windres (Debian package binutils-mingw-w64-x86-64)"
-    [ "${RATMAT_REQUIRE_ALL:-}" = 1 ] && exit 1
-    exit 77
-fi
+need "$windres" binutils-mingw-w64-x86-64
 IFS=. read -r major minor patch <<<"$version"
 
 failures=0
