@@ -1,7 +1,10 @@
 #pragma once
 // The matrix record and its display.
 
+#include <cstddef>
 #include <cstdint>
+
+#include <ratmat/fraction.hpp>
 
 namespace ratmat {
 
@@ -12,6 +15,24 @@ struct rmatrix {
     std::int32_t width;  // doubles per row: twice the number of columns
     double* data;
 };
+
+// Entry (r, c) of m, counted from 0: its numerator, then its denominator.
+inline double* entryat(const rmatrix* m, int r, int c) {
+    return m->data + static_cast<std::ptrdiff_t>(r) * m->width + 2 * c;
+}
+
+// Entry (r, c) of m as a fraction, as stored.
+inline fraction fractionat(const rmatrix* m, int r, int c) {
+    const double* e = entryat(m, r, c);
+    return {e[0], e[1]};
+}
+
+// Stores f as entry (r, c) of m.
+inline void setfraction(rmatrix* m, int r, int c, fraction f) {
+    double* e = entryat(m, r, c);
+    e[0] = f.numerator;
+    e[1] = f.denominator;
+}
 
 // Display styles: numerators only, or numerator/denominator.
 enum class style { integer, fraction };

@@ -9,9 +9,7 @@
 namespace ratmat::detail {
 
 // Entry (r, c) of m: its numerator, then its denominator.
-inline double* at(const rmatrix* m, int r, int c) {
-    return m->data + static_cast<std::ptrdiff_t>(r) * m->width + 2 * c;
-}
+inline double* at(const rmatrix* m, int r, int c) { return entryat(m, r, c); }
 
 // The first rows of x and the first rows of y share storage.
 inline bool overlaps(const rmatrix* x, int x_rows, const rmatrix* y, int y_rows) {
