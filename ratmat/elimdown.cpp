@@ -44,6 +44,11 @@ void reference::scale_entry(double* entry, double by_numerator, double by_denomi
 
 void reference::elimdown(rmatrix* transform, rmatrix* elementary, rmatrix* previous, rmatrix* scratch,
                          rmatrix* saved, rmatrix* target) {
+    elimdown_watched(transform, elementary, previous, scratch, saved, target, nullptr);
+}
+
+void reference::elimdown_watched(rmatrix* transform, rmatrix* elementary, rmatrix* previous, rmatrix* scratch,
+                                 rmatrix* saved, rmatrix* target, const watcher* watched) {
     rmatrix *T = transform, *E = elementary, *P = previous, *S = scratch, *V = saved, *X = target;
     const int n = X->rows;
     copym(X, V);
@@ -56,7 +61,11 @@ void reference::elimdown(rmatrix* transform, rmatrix* elementary, rmatrix* previ
                 at(E, k, j)[0] = -at(X, k, j)[0];
                 at(E, k, j)[1] = at(X, k, j)[1];
             }
-            fraction p{at(X, j, j)[0], at(X, j, j)[1]};
+            const fraction stored{at(X, j, j)[0], at(X, j, j)[1]};
+            fraction p = stored;
+            // Every sweep builds the same E(j): the first one shows it.
+            const bool shown = watched != nullptr && i == 0;
+            if (shown) (*watched)({invstage::pivot, j, stored, nullptr, X});
             checkpivot(p);
             if (p.numerator < 0) {
                 p.numerator = -p.numerator;
@@ -65,6 +74,7 @@ void reference::elimdown(rmatrix* transform, rmatrix* elementary, rmatrix* previ
             for (int k = j; k < n; ++k) scale_entry(at(E, k, j), p.denominator, p.numerator);
             copym(X, S);
             reference::mulm(E, S, X);
+            if (shown) (*watched)({invstage::forward, j, stored, E, X});
         }
         copym(T, P);
         reference::mulm(P, E, T);

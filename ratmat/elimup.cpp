@@ -23,6 +23,11 @@ void elimup(rmatrix* transform, rmatrix* elementary, rmatrix* previous, rmatrix*
 
 void reference::elimup(rmatrix* transform, rmatrix* elementary, rmatrix* previous, rmatrix* scratch,
                        rmatrix* saved, rmatrix* target) {
+    elimup_watched(transform, elementary, previous, scratch, saved, target, nullptr);
+}
+
+void reference::elimup_watched(rmatrix* transform, rmatrix* elementary, rmatrix* previous, rmatrix* scratch,
+                               rmatrix* saved, rmatrix* target, const watcher* watched) {
     rmatrix *T = transform, *E = elementary, *P = previous, *S = scratch, *V = saved, *X = target;
     const int n = X->rows;
     copym(X, V);
@@ -37,6 +42,8 @@ void reference::elimup(rmatrix* transform, rmatrix* elementary, rmatrix* previou
             }
             copym(X, S);
             reference::mulm(E, S, X);
+            // Every sweep builds the same F(j): the first one shows it.
+            if (watched != nullptr && i == 0) (*watched)({invstage::backward, j, {0, 1}, E, X});
         }
         copym(T, P);
         reference::mulm(P, E, T);

@@ -4,6 +4,7 @@
 // wherever no kernel applies; the equivalence tests run it beside them.
 
 #include <ratmat/fraction.hpp>
+#include <ratmat/inverse.hpp>
 #include <ratmat/matrix.hpp>
 
 namespace ratmat::reference {
@@ -22,10 +23,22 @@ fraction scale(fraction a, double kn, double kd);
 
 void mulm(const rmatrix* a, const rmatrix* b, rmatrix* c);
 
+// Where a pass hands its first sweep's steps (invm's watched form).
+struct watcher {
+    invwatch watch;
+    void* context;
+    void operator()(const invstep& step) const { watch(step, context); }
+};
+
 void elimdown(rmatrix* transform, rmatrix* elementary, rmatrix* previous, rmatrix* scratch, rmatrix* saved,
               rmatrix* target);
 void elimup(rmatrix* transform, rmatrix* elementary, rmatrix* previous, rmatrix* scratch, rmatrix* saved,
             rmatrix* target);
+// The same passes, handing their first sweep's steps to watched where given.
+void elimdown_watched(rmatrix* transform, rmatrix* elementary, rmatrix* previous, rmatrix* scratch,
+                      rmatrix* saved, rmatrix* target, const watcher* watched);
+void elimup_watched(rmatrix* transform, rmatrix* elementary, rmatrix* previous, rmatrix* scratch,
+                    rmatrix* saved, rmatrix* target, const watcher* watched);
 void invm(rmatrix* source, const rmatrix* copy, rmatrix* result, rmatrix* transform, rmatrix* elementary,
           rmatrix* previous, rmatrix* scratch, rmatrix* saved, rmatrix* augmented, rmatrix* work);
 

@@ -119,6 +119,20 @@ bool run(const char* name) {
         ratmat::mulm(x.get(), y.get(), z.get());
     } else if (is("large-elementary")) {
         invert(fixed<2, 2>{{a, b}, {0, 1}, {c, d}, {1, 1}});
+    } else if (is("detm-square")) {
+        fixed<2, 3> s, w;
+        ratmat::detm(s.get(), w.get());
+    } else if (is("detm-work")) {
+        fixed<3, 3> s;
+        fixed<2, 3> w;
+        ratmat::detm(s.get(), w.get());
+    } else if (is("detm-apart")) {
+        fixed<2, 2> s;
+        ratmat::detm(s.get(), s.get());
+    } else if (is("large-detm")) {
+        // (a b - c d) / (b d): its primes are all beyond the table.
+        fixed<2, 2> s{{a, b}, {c, 1}, {d, 1}, {1, b}}, w;
+        ratmat::detm(s.get(), w.get());
     } else {
         std::fprintf(stderr, "unknown case %s\n", name);
         return false;

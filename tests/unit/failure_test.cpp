@@ -94,7 +94,11 @@ INSTANTIATE_TEST_SUITE_P(
         failure_case{"large-smulm", too_large("smulm")},
         failure_case{"large-mulm-term", too_large("mulm")},
         failure_case{"large-mulm-sum", too_large("mulm")},
-        failure_case{"large-elementary", too_large("elimdown")}),
+        failure_case{"large-elementary", too_large("elimdown")},
+        failure_case{"detm-square", "\n detm() error - matrix must be square" + press},
+        failure_case{"detm-work", "\n detm() error - matrices different sizes" + press},
+        failure_case{"detm-apart", "\n detm() error - work matrix on the source's storage" + press},
+        failure_case{"large-detm", too_large("detm")}),
     [](const ::testing::TestParamInfo<failure_case>& info) {
         std::string name = info.param.name;
         for (char& ch : name)
