@@ -1,30 +1,14 @@
 #include <shell/demo.hpp>
 
-#include <algorithm>
-#include <cstdio>
+#include <cstring>
 
-#include <programs/identities/identities.hpp>
 #include <ratmat/ratmat.hpp>
-#include <shell/console.hpp>
+#include <shell/inverse.hpp>
 #include <shell/random.hpp>
 
 namespace shell {
 
 namespace {
-
-// Room for every description at the largest size of every rule, worked out
-// from the identity tables and the size rules when this is compiled.
-constexpr int max_matrices = [] {
-    int most = 0;
-    for (const identity* id : identities::all) most = std::max<int>(most, id->matrices);
-    return most;
-}();
-constexpr int capacity = [] {  // doubles
-    int most = 0;
-    for (const identity* id : identities::all)
-        for (const sizerule* rule : rules) most = std::max(most, storage(*id, rule->high, rule->high));
-    return most;
-}();
 
 struct run_state {
     const program& p;
@@ -33,7 +17,7 @@ struct run_state {
     screens& out;
 };
 
-void compute(const run_state& s, const operation& op) {
+void compute(const run_state& s, const operation& op, bool working) {
     ratmat::rmatrix* m = s.m;
     switch (op.what) {
     case calc::none:
@@ -59,19 +43,16 @@ void compute(const run_state& s, const operation& op) {
     case calc::transpose:
         ratmat::transpose(&m[op.x], &m[op.z]);
         break;
-    case calc::inverse: {
-        const invwork& w = s.p.demo->work;
-        ratmat::invm(&m[op.x], &m[op.y], &m[op.z], &m[w.transform], &m[w.elementary],
-                     &m[w.previous], &m[w.scratch], &m[w.saved], &m[w.augmented], &m[w.work]);
+    case calc::inverse:
+        invert(s.p, m, op, s.out, working);
         break;
-    }
     }
 }
 
 void perform(const run_state& s, const step& st) {
     switch (st.what) {
     case verb::clear:
-        s.out.clear();
+        s.out.clear(nullptr);
         return;
     case verb::pause:
         s.out.pause();
@@ -82,41 +63,35 @@ void perform(const run_state& s, const step& st) {
     case verb::row:
         break;
     }
-    if (st.label != nullptr) s.out.label(st);
-    compute(s, st.op);
+    if (st.label != nullptr) s.out.label({st.newline, st.blanks, st.label, nameof(*s.p.demo, st.shown).maths});
+    compute(s, st.op, false);
     if (st.shown != nil) s.out.show(&s.m[st.shown]);
+}
+
+// The working of the inverses that the steps from `from` to the next pause
+// compute, shown first: the same computations on a copy of every matrix, the
+// inverses with their working, nothing else shown.
+void workings(const run_state& s, std::span<const step> steps, std::size_t from, const double* arena, int used) {
+    std::size_t end = from;
+    bool any = false;
+    for (; end < steps.size() && steps[end].what != verb::pause; ++end)
+        any = any || steps[end].op.what == calc::inverse;
+    if (!any) return;
+    double copy[most_doubles];
+    std::memcpy(copy, arena, sizeof(double) * static_cast<std::size_t>(used));
+    ratmat::rmatrix m[most_matrices];
+    for (slot i = 0; i < s.p.demo->matrices; ++i) m[i] = {s.m[i].rows, s.m[i].width, copy + (s.m[i].data - arena)};
+    const run_state shadow{s.p, m, s.k, s.out};
+    for (std::size_t i = from; i < end; ++i)
+        if (steps[i].what == verb::row) compute(shadow, steps[i].op, true);
 }
 
 }  // namespace
 
-void consolescreens::clear() { ratmat::clearscreen(); }
-
-void consolescreens::pause() { shell::pause(p_); }
-
-// The k line ends at column 60 while k fits its places: 50 blanks after a
-// whole k, 48 after a denominator of one digit; a wider k moves "k :" on.
-void consolescreens::kline(ratmat::fraction k) {
-    if (p_.display == ratmat::style::integer)
-        std::printf(" %6.0f%50sk :\n\n", k.numerator, "");
-    else
-        std::printf(" %6.0f/%.0f%48sk :\n\n", k.numerator, k.denominator, "");
-}
-
-void consolescreens::label(const step& st) {
-    std::printf("%s%*s%s", st.newline ? "\n" : "", st.blanks, "", st.label);
-}
-
-void consolescreens::show(const ratmat::rmatrix* m) {
-    if (p_.display == ratmat::style::integer)
-        ratmat::printm<ratmat::style::integer>(m);
-    else
-        ratmat::printm<ratmat::style::fraction>(m);
-}
-
-void demo(const program& p, int rows, int columns, const given& values, screens& out) {
+void demo(const program& p, int rows, int columns, const given& values, screens& out, bool steps) {
     const identity& id = *p.demo;
-    double arena[capacity];
-    ratmat::rmatrix m[max_matrices];
+    double arena[most_doubles];
+    ratmat::rmatrix m[most_matrices];
     int used = 0;
     for (slot i = 0; i < id.matrices; ++i) {
         m[i] = {rows, width(id, i, columns), arena + used};
@@ -130,7 +105,10 @@ void demo(const program& p, int rows, int columns, const given& values, screens&
     if (values.scalar) s.k = values.k;
     for (std::size_t i = 0; i < id.inputs.size(); ++i)
         if (values.matrices[i].present) place(values.matrices[i], &m[id.inputs[i].matrix]);
-    for (const step& st : id.steps) perform(s, st);
+    for (std::size_t i = 0; i < id.steps.size(); ++i) {
+        if (steps && (i == 0 || id.steps[i - 1].what == verb::pause)) workings(s, id.steps, i, arena, used);
+        perform(s, id.steps[i]);
+    }
 }
 
 }  // namespace shell

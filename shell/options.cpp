@@ -123,6 +123,10 @@ options parseoptions(const program& p, int argc, char** argv) {
             literal = true;
             continue;
         }
+        if (std::strcmp(word, "--steps") == 0) {
+            o.steps = true;
+            continue;
+        }
         const char* name = word + 2;
         const char* equals = std::strchr(name, '=');
         const std::size_t length = equals != nullptr ? static_cast<std::size_t>(equals - name) : std::strlen(name);

@@ -19,6 +19,7 @@ struct options {
     bool handout = false;   // --handout: the demonstrations as a document on standard output
     format style = format::text;
     int count = 1;          // --count: demonstrations of a handout
+    bool steps = false;     // --steps: the working of every inverse
 };
 
 // Reads the options of argv, left to right, up to the first --help or

@@ -7,6 +7,7 @@
 
 #include <ratmat/failure.hpp>
 #include <shell/console.hpp>
+#include <shell/consoleview.hpp>
 #include <shell/demo.hpp>
 #include <shell/handout.hpp>
 #include <shell/help.hpp>
@@ -107,7 +108,7 @@ int writehandout(const program& p, const options& o, std::uint32_t seed, char** 
     for (int d = 0; d < o.count; ++d) {
         const dimensions size = demonstrationsize(p, o, argv);
         h.demonstration(d);
-        demo(p, size.rows, size.columns, o.values, h);
+        demo(p, size.rows, size.columns, o.values, h, o.steps);
     }
     h.end();
     ratmat::setfailurestop(previous);
@@ -118,7 +119,7 @@ int writehandout(const program& p, const options& o, std::uint32_t seed, char** 
 
 }  // namespace
 
-int run(const program& p, int argc, char** argv) {
+int run(const program& p, int argc, char** argv, screens* also) {
     const options o = parseoptions(p, argc, argv);
     switch (o.what) {
     case options::action::help:
@@ -138,9 +139,13 @@ int run(const program& p, int argc, char** argv) {
     if (o.handout) return writehandout(p, o, seed, argv);
     showhelp(p);
     consolescreens console(p);
+    teescreens both(console, also != nullptr ? *also : console);
+    screens& out = also != nullptr ? static_cast<screens&>(both) : console;
+    int d = 0;
     do {
         const dimensions size = demonstrationsize(p, o, argv);
-        demo(p, size.rows, size.columns, o.values, console);
+        out.demonstration(d++);
+        demo(p, size.rows, size.columns, o.values, out, o.steps);
     } while (!stopasked(p));
     return 0;
 }

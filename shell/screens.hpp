@@ -39,6 +39,10 @@ public:
         const char* maths;  // nullptr for words
     };
 
+    sentence() = default;
+    sentence(const sentence&) = delete;  // its pieces point into its own storage
+    sentence& operator=(const sentence&) = delete;
+
     sentence& words(const char* text);
     sentence& term(const char* text, const char* maths);
     sentence& term(const shell::term& t) { return term(t.text, t.maths); }
@@ -75,6 +79,8 @@ struct working {
 
 class screens {
 public:
+    // Demonstration number (from 0) of the run begins.
+    virtual void demonstration(int number) = 0;
     // A screen begins: one of the identity's (nullptr), or of the working of
     // an inverse.
     virtual void clear(const working* w) = 0;
@@ -95,6 +101,29 @@ public:
 
 protected:
     ~screens() = default;
+};
+
+// Both views, each call to one and then the other.
+class teescreens final : public screens {
+public:
+    teescreens(screens& first, screens& second) : a_(first), b_(second) {}
+    void demonstration(int number) override { a_.demonstration(number), b_.demonstration(number); }
+    void clear(const working* w) override { a_.clear(w), b_.clear(w); }
+    void pause() override { b_.pause(), a_.pause(); }  // the second hears of a pause before the first waits
+    void kline(ratmat::fraction k) override { a_.kline(k), b_.kline(k); }
+    void label(const shell::label& l) override { a_.label(l), b_.label(l); }
+    void show(const ratmat::rmatrix* m) override { a_.show(m), b_.show(m); }
+    void augmented(const ratmat::rmatrix* m) override { a_.augmented(m), b_.augmented(m); }
+    void transition(std::span<const rowop> ops, const ratmat::rmatrix* before, const shell::label& l,
+                    const ratmat::rmatrix* after) override {
+        a_.transition(ops, before, l, after), b_.transition(ops, before, l, after);
+    }
+    void note(const sentence& s) override { a_.note(s), b_.note(s); }
+    void stopping(const sentence& why) override { a_.stopping(why), b_.stopping(why); }
+
+private:
+    screens& a_;
+    screens& b_;
 };
 
 }  // namespace shell
