@@ -60,6 +60,7 @@ void repeatcommand(const program& p, const options& o, std::uint32_t seed, const
     c.put("%s", p.name);
     const bool drawn = !g.matrices_given() || (p.demo->scalar && !g.scalar);
     if (drawn) c.put(" --seed %lu", static_cast<unsigned long>(seed));
+    if (o.steps) c.put(" --steps");
     char value[48];
     if (g.scalar) {
         writevalue(value, sizeof value, g.k.numerator, g.k.denominator);
