@@ -16,32 +16,9 @@
 namespace e2e {
 namespace {
 
-struct Output {
-    std::string out;
-    int status = -1;
-};
-
 Output handout(std::string_view name, std::vector<std::string> args) {
     args.emplace_back("--handout");
-    runner::launch how;
-    how.program = std::string(name);
-    how.args = args;
-    runner::session s(how);
-    Output o;
-    o.status = s.await_exit();
-    o.out = s.output();
-    return o;
-}
-
-std::vector<std::string> lines_of(std::string_view text) {
-    std::vector<std::string> v;
-    for (std::size_t start = 0; start <= text.size();) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        v.emplace_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return v;
+    return run_to_end(name, args);
 }
 
 // ---------------------------------------------------------------- reading a handout back
