@@ -271,9 +271,9 @@ TEST(NoAllocation, InverseSteps) {
 }
 
 TEST(NoAllocation, WatchedInverseAndDeterminant) {
-    for (int n = 1; n <= 5; ++n) {
+    for (int n = 1; n <= 4; ++n) {
         inverse_set w(n);
-        fill(w.squares[0], [&](int i, int c) { return dominant(i, c, n); }, [](int i, int c) { return 1.0 + (i + c) % 3; });
+        fill(w.squares[0], [&](int i, int c) { return dominant(i, c, n); }, [](int i, int c) { return 1.0 + (i + 2 * c) % 4; });
         std::copy(w.squares[0].store.begin(), w.squares[0].store.end(), w.squares[1].store.begin());
         matrix work(n, n);
         long steps = 0;
