@@ -45,8 +45,8 @@ constexpr const char* latex_preamble =
     "  {\\left(\\begin{array}{@{}*{#1}{c}|*{#1}{c}@{}}}{\\end{array}\\right)}\n"
     "\\newenvironment{fracaugmented}[1]{\\fracrows\\begin{augmented}{#1}}{\\end{augmented}}\n"
     "% Row operations over an arrow, one a line, fractions in the size of the\n"
-    "% letters.\n"
-    "\\newcommand{\\rowops}[1]{\\xrightarrow{\\let\\frac\\tfrac\\substack{#1}\\rule[-3pt]{0pt}{0pt}}}\n"
+    "% letters, clear of the arrow.\n"
+    "\\newcommand{\\rowops}[1]{\\xrightarrow{\\vbox{\\hbox{\\(\\scriptstyle\\let\\frac\\tfrac\\substack{#1}\\)}\\kern5pt}}}\n"
     "\\begin{document}\n";
 
 // Characters that Markdown would read as its own.

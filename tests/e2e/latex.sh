@@ -13,9 +13,7 @@ set -euo pipefail
 
 # Pairs of words of a page of pdftotext -bbox-layout whose boxes overlap by
 # more than a rounding, one of them with a letter or a digit: the pieces of
-# a delimiter overlap one another, as the font builds it. Not words: the
-# pieces of an arrow's shaft, which overlap too, and whose boxes reach
-# higher than their line.
+# a delimiter or of an arrow overlap one another, as the font builds them.
 overlaps() {
   pdftotext -bbox-layout "$1" - | awk '
     function attr(s, key,   r) { r = s; sub(".*" key "=\"", "", r); sub("\".*", "", r); return r + 0 }
@@ -24,7 +22,6 @@ overlaps() {
     /<page / { page++; n = 0 }
     /<word / {
       t = $0; sub(/.*">/, "", t); sub(/<\/word>.*/, "", t)
-      if (length(t) > 1 && t ~ /^(−|→)+$/) next
       n++; w[n] = t
       x0[n] = attr($0, "xMin"); y0[n] = attr($0, "yMin"); x1[n] = attr($0, "xMax"); y1[n] = attr($0, "yMax")
       for (i = 1; i < n; i++) {
@@ -84,10 +81,14 @@ trap 'rm -rf "$work"' EXIT
 cd "$work"
 
 # The numbers of a handout's matrices and of k, one a line: the rows of
-# every matrix (between its \begin and \end lines) and the value of k.
+# every matrix of the document's body (between the lines of its \begin and
+# its \end) and the value of k.
 numbers_of_tex() {
-  sed -n '/\\begin{\(pmatrix\|fracmatrix\|augmented\|fracaugmented\)}/,/\\end{\(pmatrix\|fracmatrix\|augmented\|fracaugmented\)}/{/\\begin{\|\\end{/!p}
-          s/^\\shown{k = \(.*\)}$/\1/p' "$1" | grep -o '[0-9]\+' || true
+  awk '/^\\begin\{document\}/ { body = 1 }
+       body && /\\begin\{(pmatrix|fracmatrix|augmented|fracaugmented)\}/ { inside = 1; next }
+       inside && /^\\end\{/ { inside = 0; next }
+       inside { print }
+       body && /^\\shown\{k = / { sub(/^\\shown\{k = /, ""); print }' "$1" | grep -o '[0-9]\+' || true
 }
 
 # Sets args to values of the program's own kind: whole numbers or
