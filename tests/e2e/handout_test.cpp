@@ -217,7 +217,8 @@ std::string document_label(std::string_view label) {
 }
 
 // The cases of the documents: the text's, and in the inverse programs their
-// working too (--steps), drawn and given.
+// working too (--steps), drawn, given, and stopped by a zero pivot in the
+// second column.
 std::vector<Case> document_cases_of(const Program& p) {
     std::vector<Case> v = cases_of(p);
     if (!p.inverse()) return v;
@@ -226,6 +227,10 @@ std::vector<Case> document_cases_of(const Program& p) {
     std::vector<std::string> given = own_values(p);
     given.insert(given.begin(), "--steps");
     v.push_back({given, std::nullopt, 1});
+    v.push_back({p.identity == Identity::inverse_transpose
+                     ? std::vector<std::string>{"--steps", "--matrix", "m=1 2 3; 2 4 5; 1 1 1"}
+                     : std::vector<std::string>{"--steps", "--matrix", "A=1 2; 2 4", "--matrix", "B=1 0; 0 1"},
+                 std::nullopt, 1});
     return v;
 }
 
