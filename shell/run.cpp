@@ -13,6 +13,7 @@
 #include <shell/options.hpp>
 #include <shell/random.hpp>
 #include <shell/sizes.hpp>
+#include <shell/usage.hpp>
 
 namespace shell {
 
@@ -71,8 +72,8 @@ void repeatcommand(const program& p, const options& o, std::uint32_t seed, const
             c.put(" --matrix \"%s=", inputs[i].name);
             for (int r = 0; r < m.rows; ++r)
                 for (int col = 0; col < m.columns; ++col) {
-                    const double* e = m.entries + 2 * (r * largest_order + col);
-                    writevalue(value, sizeof value, e[0], e[1]);
+                    const ratmat::fraction e = m.at(r, col);
+                    writevalue(value, sizeof value, e.numerator, e.denominator);
                     c.put("%s%s", col > 0 ? " " : r > 0 ? "; " : "", value);
                 }
             c.put("\"");
@@ -127,7 +128,7 @@ int run(const program& p, int argc, char** argv) {
     case options::action::version:
         printversion(p);
         return written(p);
-    case options::action::usage_error:
+    case options::action::refused:
         return 2;
     case options::action::demonstrate:
         break;
@@ -135,6 +136,10 @@ int run(const program& p, int argc, char** argv) {
     // The calendar time N seeds the generator exactly as --seed N does.
     const std::uint32_t seed = o.seeded ? o.seed : static_cast<std::uint32_t>(std::time(nullptr));
     seedrandom(seed);
+    if (o.worksheet) {
+        usageerror(p, "option '--worksheet' is not built yet");
+        return 2;
+    }
     if (o.handout) return writehandout(p, o, seed, argv);
     showhelp(p);
     consolescreens console(p);

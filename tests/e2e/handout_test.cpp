@@ -513,15 +513,15 @@ TEST(HandoutCommand, NamesTheClocksSeedAndTheSizeUsed) {
         {"nulmq", {"--handout", "--", "-3"}, "nulmq --seed 1700000000 1"},
         {"flpkq", {"--handout", "--scalar", "4/6", "2"}, "flpkq --seed 1700000000 --scalar 4/6 2"},
         {"flpkq", {"--handout", "--scalar", "3/1", "--matrix", "A=1/2 3/1; +4 -0"},
-         "flpkq --scalar 3 --matrix \"A=1/2 3; 4 0\""},
+         "flpkq --scalar 3 --matrix \"A=1/2 3; 4 -0\""},
         {"flpsz", {"--handout", "--matrix", "A=1 2;3 4", "--matrix", "B=5 6; 7 8", "2"},
          "flpsz --matrix \"A=1 2; 3 4\" --matrix \"B=5 6; 7 8\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
-        const Handout h = handout(c.name, c.args, 1700000000, runner::seeding::clock);
-        EXPECT_EQ(h.status, 0);
-        EXPECT_EQ(lines(h.out)[1], c.command);
+        const Result r = run(c.name, c.args, "", 1700000000, runner::default_limit, runner::seeding::clock);
+        EXPECT_EQ(r.status, 0) << describe(r);
+        EXPECT_EQ(lines(r.out)[1], c.command);
     }
 }
 
@@ -577,18 +577,22 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"count_word", {"--handout", "--count", "two"}, "option '--count': invalid count 'two' (a whole number from 1 to 100)"},
         UsageCase{"count_negative", {"--handout", "--count", "-1"}, "option '--count': invalid count '-1' (a whole number from 1 to 100)"},
         UsageCase{"count_without_value", {"--handout", "--count"}, "option '--count' requires an argument"},
-        UsageCase{"count_alone", {"--count", "2"}, "option '--count' works only with --handout"}),
+        UsageCase{"count_alone", {"--count", "2"}, "option '--count' works only with --handout or --worksheet"}),
     [](const auto& info) { return info.param.label; });
 
 // The format only in the "=" form, as getopt_long reads an optional
 // argument: "--handout latex" is a text handout and the word a size
 // argument, here one that is no number.
 TEST(HandoutOptions, TakeTheFormatOnlyAfterEquals) {
-    const Handout spaced = handout("flpsz", {"--handout", "latex"}, 4);
-    const Handout plain = handout("flpsz", {"--handout", "abc"}, 4);
-    EXPECT_EQ(spaced.status, 0);
+    const Result spaced = run("flpsz", {"--handout", "latex"}, "", 4);
+    const Result plain = run("flpsz", {"--handout", "abc"}, "", 4);
+    EXPECT_EQ(spaced.status, 0) << describe(spaced);
     EXPECT_EQ(spaced.out, plain.out);
     EXPECT_TRUE(spaced.out.starts_with(statement_of(program("flpsz")) + "\nflpsz --seed 4\n"));
+    // Standard error says what became of the word.
+    EXPECT_EQ(spaced.err, "flpsz: 'latex' is not a size; each demonstration draws its own size; "
+                          "write --handout=latex\n");
+    EXPECT_EQ(plain.err, "flpsz: 'abc' is not a size; each demonstration draws its own size\n");
     // Abbreviated: --ha, --hand=l, --c.
     EXPECT_EQ(handout("flpsz", {"--ha", "3"}, 4).out, handout("flpsz", {"--handout", "3"}, 4).out);
     EXPECT_EQ(handout("flpsz", {"--hand=l", "3"}, 4).status, 2);
