@@ -109,7 +109,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!err.empty()) fuzz::fault("%s wrote \"%s\" on standard error", what.c_str(), run.err.c_str());
         if (latex && !ends_with(run.out, "\n\\end{document}\n"))
             fuzz::fault("%s left its LaTeX handout without its end", what.c_str());
-        const bool stopped = ends_with(run.out, oracle::pivot_stop) || ends_with(run.out, oracle::too_large_end) ||
+        // The text ends with the console's message, without its key.
+        if (run.out.find("Press a key") != std::string::npos)
+            fuzz::fault("%s asks for a key in a handout", what.c_str());
+        const bool stopped = ends_with(run.out, "\n You must use another method.\n") ||
+                             ends_with(run.out, "() error - value too large for exact arithmetic\n") ||
                              run.out.find("\n> ") != std::string::npos || run.out.find("\\begin{quote}") != std::string::npos;
         if (status == 1 && !stopped)
             fuzz::fault("%s ended a handout with status 1 without a failure message", what.c_str());

@@ -270,11 +270,11 @@ void handout::show(const ratmat::rmatrix* m) {
     }
 }
 
-void handout::stopped(const char* message, const char* prompt) {
+void handout::stopped(const char* message) {
     switch (format_) {
     case format::text:
-        // The console's bytes.
-        std::printf("%s%s", message, prompt);
+        // The console's message, without the key it asks for there.
+        std::printf("%s\n", message);
         break;
     case format::markdown:
         std::printf("\n> ");

@@ -92,8 +92,8 @@ void repeatcommand(const program& p, const options& o, std::uint32_t seed, const
 handout* current = nullptr;
 const program* current_program = nullptr;
 
-void stopinhandout(const char* message, const char* prompt) {
-    current->stopped(message, prompt);
+void stopinhandout(const char* message, const char*) {
+    current->stopped(message);
     written(*current_program);
 }
 

@@ -451,33 +451,42 @@ struct Stop {
     std::string_view name;
     std::vector<std::string> args;
     std::string message;  // the failure's lines, as the documents write them
-    std::string console;  // its bytes on the console
+    std::string console;  // its bytes on the console, the key it asks for last
+    std::string text;     // the same in a text handout, which asks for nothing
 };
 
 std::vector<Stop> stops() {
     const std::string pivot = "The value of pivot is 0. You must use another method.";
+    const std::string pivot_text = "\n The value of pivot is 0. \n You must use another method.\n";
+    const std::string too_large = "mulm() error - value too large for exact arithmetic";
     return {
-        {"singular_m", "flprcpz", {"--matrix", "m=1 2; 2 4"}, pivot, pivot_stop},
-        {"exchange_a", "rcpprz", {"--matrix", "A=0 1; 1 0", "--matrix", "B=1 2; 3 4"}, pivot, pivot_stop},
-        {"singular_b", "rcpprq", {"--matrix", "A=1/2 1; 0 1", "--matrix", "B=1/3 2/3; 1/2 1"}, pivot, pivot_stop},
-        {"product", "rcpprz", {"--matrix", "A=1 1; 0 1", "--matrix", "B=-1 1; 1 1"}, pivot, pivot_stop},
+        {"singular_m", "flprcpz", {"--matrix", "m=1 2; 2 4"}, pivot, pivot_stop, pivot_text},
+        {"exchange_a", "rcpprz", {"--matrix", "A=0 1; 1 0", "--matrix", "B=1 2; 3 4"}, pivot, pivot_stop, pivot_text},
+        {"singular_b", "rcpprq", {"--matrix", "A=1/2 1; 0 1", "--matrix", "B=1/3 2/3; 1/2 1"}, pivot, pivot_stop,
+         pivot_text},
+        {"product", "rcpprz", {"--matrix", "A=1 1; 0 1", "--matrix", "B=-1 1; 1 1"}, pivot, pivot_stop, pivot_text},
         {"too_large", "flppz", {"--matrix", "A=9007199254740991 1; 1 1", "--matrix", "B=9007199254740991 1; 1 1"},
-         "mulm() error - value too large for exact arithmetic", too_large_stop("mulm")},
+         too_large, too_large_stop("mulm"), "\n " + too_large + "\n"},
     };
 }
 
 class Stops : public ::testing::TestWithParam<Stop> {};
 
 // A failure of the library ends every handout with its message, complete,
-// with status 1 and nothing read: the text with the console's bytes, the
-// Markdown with a quote, the LaTeX document with a quote and its end.
+// with status 1 and nothing read or asked for: the text with the console's
+// message, the Markdown with a quote, the LaTeX document with a quote and
+// its end. The console shows the same message before its key.
 TEST_P(Stops, EndTheHandoutWithTheMessageAndStatusOne) {
     const Stop& c = GetParam();
+    const Result console = run(c.name, c.args, returns(program(c.name)), 1);
+    EXPECT_EQ(console.status, 1);
+    EXPECT_TRUE(console.out.ends_with(c.console)) << console.out;
     std::vector<std::string> args = c.args;
     args.push_back("--handout=text");
     const Handout text = handout(c.name, args, std::nullopt);
     EXPECT_EQ(text.status, 1);
-    EXPECT_TRUE(text.out.ends_with(c.console)) << text.out;
+    EXPECT_TRUE(text.out.ends_with(c.text)) << text.out;
+    EXPECT_EQ(text.out.find("Press a key"), std::string::npos) << text.out;
     args.back() = "--handout=markdown";
     const Handout md = handout(c.name, args, std::nullopt);
     EXPECT_EQ(md.status, 1);
