@@ -89,7 +89,7 @@ void perform(const run_state& s, const step& st) {
 
 }  // namespace
 
-void consolescreens::clear() { ratmat::clearscreen(); }
+void consolescreens::clear() { clearconsole(); }
 
 void consolescreens::pause() { shell::pause(p_); }
 
