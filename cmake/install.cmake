@@ -7,6 +7,7 @@
 #   <prefix>/lib/pkgconfig/         ratmat.pc
 #   <prefix>/share/man/man1/        ratmat.1.gz, the family page, and one page per
 #                                   program, NAME.1.gz
+#   <prefix>/share/man/man3/        the library's pages, man/*.3, compressed
 #   <prefix>/share/doc/ratmat/      copyright and changelog.gz
 
 include(GNUInstallDirs)
@@ -88,10 +89,14 @@ endif()
 file(INSTALL DESTINATION "${pc_dir}" TYPE FILE FILES "${ratmat_pc_file}")
 ]] COMPONENT library)
 
-# Manual: the family page and one page per program.
+# Manual: the family page and one page per program; the library's pages
+# (man/*.3) with the library.
 include(${PROJECT_SOURCE_DIR}/man/pages.cmake)
-ratmat_manual_pages(man_pages)
-install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+ratmat_manual_pages(man1_pages man3_pages)
+install(FILES ${man1_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+if(man3_pages)
+  install(FILES ${man3_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man3 COMPONENT library)
+endif()
 
 # The copyright notice in Debian's machine-readable form, made from LICENSE,
 # and the changelog, compressed as Debian has it.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <cstring>
 
 #include <shell/sizes.hpp>
@@ -204,6 +205,16 @@ void notesizes(const program& p, const options& o, const char* const* argv, cons
 }
 
 }  // namespace
+
+const char* optionname(int i) {
+    return i >= 0 && i < static_cast<int>(std::size(family)) ? family[i].name : nullptr;
+}
+
+bool takesoption(const program& p, const char* name) {
+    for (const longoption& o : family)
+        if (std::strcmp(o.name, name) == 0) return ownoption(p, o);
+    return false;
+}
 
 options parseoptions(const program& p, int argc, char** argv) {
     options o;

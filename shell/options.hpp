@@ -31,6 +31,13 @@ struct options {
 // run goes on, one line there about size arguments that give no size.
 options parseoptions(const program& p, int argc, char** argv);
 
+// The long options of the family by their names without the dashes, i from
+// 0 ("help", "version", ...); nullptr past the last. A program reads those
+// that takesoption says it takes: most every program, --scalar and --steps
+// the programs of their identities.
+const char* optionname(int i);
+bool takesoption(const program& p, const char* name);
+
 // --help and --version, on standard output.
 void printusage(const program& p);
 void printversion(const program& p);
