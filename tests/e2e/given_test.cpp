@@ -252,11 +252,7 @@ class BadValues : public ::testing::TestWithParam<BadCase> {};
 // Two lines on standard error, nothing on standard output, status 2, nothing run.
 TEST_P(BadValues, AreUsageErrorsThatNameTheOptionAndTheFault) {
     const BadCase& c = GetParam();
-    const std::string n(c.name);
-    const Result r = run(c.name, c.args, returns(program(c.name)), 3);
-    EXPECT_EQ(r.status, 2) << describe(r);
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, n + ": " + c.message + "\nTry '" + n + " --help' for more information.\n");
+    EXPECT_TRUE(refused(run(c.name, c.args, returns(program(c.name)), 3), c.name, c.message));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BadValues, ::testing::ValuesIn(bad_cases()),

@@ -569,10 +569,7 @@ class HandoutUsage : public ::testing::TestWithParam<UsageCase> {};
 
 TEST_P(HandoutUsage, IsAUsageError) {
     const UsageCase& c = GetParam();
-    const Result r = run("flpsz", c.args, returns(program("flpsz")), 3);
-    EXPECT_EQ(r.status, 2) << describe(r);
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "flpsz: " + c.message + "\nTry 'flpsz --help' for more information.\n");
+    EXPECT_TRUE(refused(run("flpsz", c.args, returns(program("flpsz")), 3), "flpsz", c.message));
 }
 
 INSTANTIATE_TEST_SUITE_P(

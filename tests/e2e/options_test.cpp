@@ -200,13 +200,8 @@ class UsageErrors : public ::testing::TestWithParam<UsageCase> {};
 // anything is shown or read.
 TEST_P(UsageErrors, EndWithStatusTwoAndTwoLines) {
     const UsageCase& c = GetParam();
-    for (std::string_view name : {"flpsz", "nulaq"}) {
-        const std::string n(name);
-        const Result r = run(name, c.args, returns(program(name)), 3);
-        EXPECT_EQ(r.status, 2) << name << ": " << describe(r);
-        EXPECT_EQ(r.out, "") << name;
-        EXPECT_EQ(r.err, n + ": " + c.message + "\nTry '" + n + " --help' for more information.\n");
-    }
+    for (std::string_view name : {"flpsz", "nulaq"})
+        EXPECT_TRUE(refused(run(name, c.args, returns(program(name)), 3), name, c.message));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, UsageErrors, ::testing::ValuesIn(usage_cases()),
@@ -263,11 +258,7 @@ class ProgramOptions : public ::testing::TestWithParam<ProgramCase> {};
 // no option of this one begins, says which programs take it.
 TEST_P(ProgramOptions, AreReadAmongTheProgramsOwn) {
     const ProgramCase& c = GetParam();
-    const std::string n(c.name);
-    const Result r = run(c.name, c.args, returns(program(c.name)), 3);
-    EXPECT_EQ(r.status, 2) << describe(r);
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, n + ": " + c.message + "\nTry '" + n + " --help' for more information.\n");
+    EXPECT_TRUE(refused(run(c.name, c.args, returns(program(c.name)), 3), c.name, c.message));
 }
 
 const std::string only_k = "option '--scalar' is only for flpkz and flpkq";
@@ -323,9 +314,7 @@ TEST(ProgramOptions, NameTheProgramsWhoseHelpListsThem) {
                 EXPECT_EQ(r.err, "") << n << " " << o.word;
                 continue;
             }
-            EXPECT_EQ(r.status, 2) << describe(r);
-            EXPECT_EQ(r.err, n + ": option '" + o.name + "' is only for " + list + "\nTry '" + n +
-                                 " --help' for more information.\n");
+            EXPECT_TRUE(refused(r, n, "option '" + o.name + "' is only for " + list));
         }
     }
 }
@@ -365,9 +354,7 @@ TEST(CountOption, IsAUsageErrorWithoutADocument) {
             if (by == runner::seeding::clock && !runner::clock_seeding_available()) continue;
             SCOPED_TRACE(::testing::PrintToString(c.args));
             const Result r = run("flprcpz", c.args, returns(program("flprcpz")), 5, runner::default_limit, by);
-            EXPECT_EQ(r.status, 2) << describe(r);
-            EXPECT_EQ(r.out, "");
-            EXPECT_EQ(r.err, "flprcpz: " + c.message + "\nTry 'flprcpz --help' for more information.\n");
+            EXPECT_TRUE(refused(r, "flprcpz", c.message));
         }
 }
 
@@ -388,10 +375,7 @@ TEST(WorksheetOption, IsReadWithItsCount) {
     for (const std::vector<std::string>& args : {std::vector<std::string>{"--worksheet", "--count", "3"},
                                                  {"--worksheet=md", "--c=100", "--steps"}, {"--w=tex"}}) {
         SCOPED_TRACE(::testing::PrintToString(args));
-        const Result r = run("rcpprq", args, "", 3);
-        EXPECT_EQ(r.status, 2) << describe(r);
-        EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.err, "rcpprq: option '--worksheet' is not built yet\nTry 'rcpprq --help' for more information.\n");
+        EXPECT_TRUE(refused(run("rcpprq", args, "", 3), "rcpprq", "option '--worksheet' is not built yet"));
     }
 }
 
