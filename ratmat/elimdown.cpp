@@ -65,7 +65,7 @@ void reference::elimdown_watched(rmatrix* transform, rmatrix* elementary, rmatri
             fraction p = stored;
             // Every sweep builds the same E(j): the first one shows it.
             const bool shown = watched != nullptr && i == 0;
-            if (shown) (*watched)({invstage::pivot, j, stored, nullptr, X});
+            if (shown) (*watched)({invstage::pivot, j, stored, nullptr, nullptr, X});
             checkpivot(p);
             if (p.numerator < 0) {
                 p.numerator = -p.numerator;
@@ -74,7 +74,7 @@ void reference::elimdown_watched(rmatrix* transform, rmatrix* elementary, rmatri
             for (int k = j; k < n; ++k) scale_entry(at(E, k, j), p.denominator, p.numerator);
             copym(X, S);
             reference::mulm(E, S, X);
-            if (shown) (*watched)({invstage::forward, j, stored, E, X});
+            if (shown) (*watched)({invstage::forward, j, stored, E, S, X});
         }
         copym(T, P);
         reference::mulm(P, E, T);

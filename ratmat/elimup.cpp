@@ -43,7 +43,7 @@ void reference::elimup_watched(rmatrix* transform, rmatrix* elementary, rmatrix*
             copym(X, S);
             reference::mulm(E, S, X);
             // Every sweep builds the same F(j): the first one shows it.
-            if (watched != nullptr && i == 0) (*watched)({invstage::backward, j, {0, 1}, E, X});
+            if (watched != nullptr && i == 0) (*watched)({invstage::backward, j, {0, 1}, E, S, X});
         }
         copym(T, P);
         reference::mulm(P, E, T);

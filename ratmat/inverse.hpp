@@ -49,6 +49,7 @@ struct invstep {
     int column;                  // pivot, forward, backward: the column, from 0
     fraction pivot;              // pivot, forward: the column's pivot, as stored
     const rmatrix* elementary;   // forward, backward; else nullptr
+    const rmatrix* before;       // forward, backward: the target before the step; else nullptr
     const rmatrix* matrix;
 };
 

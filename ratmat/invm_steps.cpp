@@ -10,7 +10,7 @@ void invmsteps(rmatrix* source, const rmatrix* copy, rmatrix* result, rmatrix* t
                rmatrix* previous, rmatrix* scratch, rmatrix* saved, rmatrix* augmented, rmatrix* work,
                invwatch watch, void* context) {
     const reference::watcher watched{watch, context};
-    const auto hand = [&](invstage stage, const rmatrix* m) { watched({stage, 0, {0, 1}, nullptr, m}); };
+    const auto hand = [&](invstage stage, const rmatrix* m) { watched({stage, 0, {0, 1}, nullptr, nullptr, m}); };
     augm(source, transform, augmented);
     hand(invstage::augmented, augmented);
     reference::elimdown_watched(transform, elementary, previous, scratch, saved, source, &watched);

@@ -1,39 +1,34 @@
 #include <shell/demo.hpp>
 
-#include <algorithm>
-#include <cstdio>
+#include <cstring>
 
-#include <programs/identities/identities.hpp>
 #include <ratmat/ratmat.hpp>
-#include <shell/console.hpp>
+#include <shell/inverse.hpp>
 #include <shell/random.hpp>
 
 namespace shell {
 
 namespace {
 
-// Room for every description at the largest size of every rule, worked out
-// from the identity tables and the size rules when this is compiled.
-constexpr int max_matrices = [] {
-    int most = 0;
-    for (const identity* id : identities::all) most = std::max<int>(most, id->matrices);
-    return most;
-}();
-constexpr int capacity = [] {  // doubles
-    int most = 0;
-    for (const identity* id : identities::all)
-        for (const sizerule* rule : rules) most = std::max(most, storage(*id, rule->high, rule->high));
-    return most;
-}();
-
 struct run_state {
     const program& p;
     ratmat::rmatrix* m;
     ratmat::fraction k;
     screens& out;
+    pivotstop* probe = nullptr;
 };
 
-void compute(const run_state& s, const operation& op) {
+// A matrix the identity starts from: an input, or one the steps set to zero.
+bool starts(const identity& id, slot m) {
+    for (const input& in : id.inputs)
+        if (in.matrix == m) return true;
+    for (const step& st : id.steps)
+        if (st.op.what == calc::zero && st.op.z == m) return true;
+    return false;
+}
+
+// False where a probed demonstration ends: at an inverse that would stop.
+bool compute(const run_state& s, const operation& op, bool working) {
     ratmat::rmatrix* m = s.m;
     switch (op.what) {
     case calc::none:
@@ -59,78 +54,81 @@ void compute(const run_state& s, const operation& op) {
     case calc::transpose:
         ratmat::transpose(&m[op.x], &m[op.z]);
         break;
-    case calc::inverse: {
-        const invwork& w = s.p.demo->work;
-        ratmat::invm(&m[op.x], &m[op.y], &m[op.z], &m[w.transform], &m[w.elementary],
-                     &m[w.previous], &m[w.scratch], &m[w.saved], &m[w.augmented], &m[w.work]);
+    case calc::inverse:
+        if (s.probe != nullptr && stopsatpivot(s.p, m, op, s.probe->matrix, s.probe->singular)) {
+            s.probe->stops = true;
+            return false;
+        }
+        invert(s.p, m, op, s.out, working);
         break;
     }
-    }
+    return true;
 }
 
-void perform(const run_state& s, const step& st) {
+bool perform(const run_state& s, const step& st) {
     switch (st.what) {
     case verb::clear:
-        s.out.clear();
-        return;
+        s.out.clear(nullptr);
+        return true;
     case verb::pause:
         s.out.pause();
-        return;
+        return true;
     case verb::kline:
         s.out.kline(s.k);
-        return;
+        return true;
     case verb::row:
         break;
     }
-    if (st.label != nullptr) s.out.label(st);
-    compute(s, st.op);
+    const identity& id = *s.p.demo;
+    if (st.label != nullptr)
+        s.out.label({st.newline, st.blanks, st.label, nameof(id, st.shown).maths, st.shown == nil ? -1 : st.shown,
+                     st.shown != nil && starts(id, st.shown)});
+    if (!compute(s, st.op, false)) return false;
     if (st.shown != nil) s.out.show(&s.m[st.shown]);
+    return true;
+}
+
+// The working of the inverses that the steps from `from` to the next pause
+// compute, shown first: the same computations on a copy of every matrix, the
+// inverses with their working, nothing else shown.
+void workings(const run_state& s, std::span<const step> steps, std::size_t from, const double* arena, int used) {
+    std::size_t end = from;
+    bool any = false;
+    for (; end < steps.size() && steps[end].what != verb::pause; ++end)
+        any = any || steps[end].op.what == calc::inverse;
+    if (!any) return;
+    double copy[most_doubles];
+    std::memcpy(copy, arena, sizeof(double) * static_cast<std::size_t>(used));
+    ratmat::rmatrix m[most_matrices];
+    for (slot i = 0; i < s.p.demo->matrices; ++i) m[i] = {s.m[i].rows, s.m[i].width, copy + (s.m[i].data - arena)};
+    const run_state shadow{s.p, m, s.k, s.out};
+    for (std::size_t i = from; i < end; ++i)
+        if (steps[i].what == verb::row) compute(shadow, steps[i].op, true);
 }
 
 }  // namespace
 
-void consolescreens::clear() { clearconsole(); }
-
-void consolescreens::pause() { shell::pause(p_); }
-
-// The k line ends at column 60 while k fits its places: 50 blanks after a
-// whole k, 48 after a denominator of one digit; a wider k moves "k :" on.
-void consolescreens::kline(ratmat::fraction k) {
-    if (p_.display == ratmat::style::integer)
-        std::printf(" %6.0f%50sk :\n\n", k.numerator, "");
-    else
-        std::printf(" %6.0f/%.0f%48sk :\n\n", k.numerator, k.denominator, "");
-}
-
-void consolescreens::label(const step& st) {
-    std::printf("%s%*s%s", st.newline ? "\n" : "", st.blanks, "", st.label);
-}
-
-void consolescreens::show(const ratmat::rmatrix* m) {
-    if (p_.display == ratmat::style::integer)
-        ratmat::printm<ratmat::style::integer>(m);
-    else
-        ratmat::printm<ratmat::style::fraction>(m);
-}
-
-void demo(const program& p, int rows, int columns, const given& values, screens& out) {
+void demo(const program& p, int rows, int columns, const given& values, screens& out, const demoflags& flags) {
     const identity& id = *p.demo;
-    double arena[capacity];
-    ratmat::rmatrix m[max_matrices];
+    double arena[most_doubles];
+    ratmat::rmatrix m[most_matrices];
     int used = 0;
     for (slot i = 0; i < id.matrices; ++i) {
         m[i] = {rows, width(id, i, columns), arena + used};
         used += rows * m[i].width;
     }
 
-    run_state s{p, m, {0, 1}, out};
+    run_state s{p, m, {0, 1}, out, flags.probe};
     // Every value is drawn, so that a given one changes none of the others.
     if (id.scalar) s.k = drawk(p.k);
     for (const input& in : id.inputs) fillm(p.entries, rows, &m[in.matrix]);
     if (values.scalar) s.k = values.k;
     for (std::size_t i = 0; i < id.inputs.size(); ++i)
         if (values.matrices[i].present) place(values.matrices[i], &m[id.inputs[i].matrix]);
-    for (const step& st : id.steps) perform(s, st);
+    for (std::size_t i = 0; i < id.steps.size(); ++i) {
+        if (flags.steps && (i == 0 || id.steps[i - 1].what == verb::pause)) workings(s, id.steps, i, arena, used);
+        if (!perform(s, id.steps[i])) return;
+    }
 }
 
 }  // namespace shell

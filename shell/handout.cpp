@@ -174,11 +174,26 @@ void handout::demonstration(int d) {
     }
 }
 
-void handout::clear() {
-    ++screen_;
+void handout::clear(const working* w) {
+    if (w == nullptr) {
+        ++screen_;
+        working_screen_ = 0;
+        working_of_ = nullptr;
+    } else {
+        if (working_of_ == nullptr || std::strcmp(working_of_, w->found.text) != 0) working_screen_ = 0;
+        working_of_ = w->found.text;
+        ++working_screen_;
+    }
     switch (format_) {
     case format::text: {
-        int length = demonstrations_ == 1
+        int length = 0;
+        if (w != nullptr)
+            length = demonstrations_ == 1
+                         ? std::printf("-- Working of %s, screen %d ", w->found.text, working_screen_)
+                         : std::printf("-- Demonstration %d, working of %s, screen %d ", demonstration_ + 1,
+                                       w->found.text, working_screen_);
+        else
+            length = demonstrations_ == 1
                          ? std::printf("-- Screen %d ", screen_)
                          : std::printf("-- Demonstration %d, screen %d ", demonstration_ + 1, screen_);
         for (; length < separator_width; ++length) std::putchar('-');
@@ -186,9 +201,18 @@ void handout::clear() {
         return;
     }
     case format::markdown:
+        if (w != nullptr) {
+            std::printf("\n%s Working of $%s$, screen %d\n", demonstrations_ == 1 ? "##" : "###", w->found.maths,
+                        working_screen_);
+            return;
+        }
         std::printf("\n%s Screen %d\n", demonstrations_ == 1 ? "##" : "###", screen_);
         return;
     case format::latex:
+        if (w != nullptr) {
+            std::printf("\n\\subsection*{Working of $%s$, screen %d}\n", w->found.maths, working_screen_);
+            return;
+        }
         std::printf("\n\\subsection*{Screen %d}\n", screen_);
         return;
     }
@@ -213,19 +237,19 @@ void handout::kline(ratmat::fraction k) {
     }
 }
 
-void handout::label(const step& st) {
+void handout::label(const shell::label& l) {
     switch (format_) {
     case format::text:
-        console_.label(st);
+        console_.label(l);
         return;
     case format::markdown:
         std::printf("\n**");
-        oneline(st.label, format_);
+        oneline(l.text, format_);
         std::printf("**\n");
         return;
     case format::latex:
         std::printf("\n\\noindent ");
-        oneline(st.label, format_);
+        oneline(l.text, format_);
         std::printf("\n");
         return;
     }
@@ -270,6 +294,78 @@ void handout::show(const ratmat::rmatrix* m) {
     }
 }
 
+void handout::augmented(const ratmat::rmatrix* m) {
+    if (format_ == format::text) {
+        console_.augmented(m);
+        return;
+    }
+    show(m);
+}
+
+void handout::transition(std::span<const rowop> ops, const ratmat::rmatrix* before, const shell::label& l,
+                         const ratmat::rmatrix* after) {
+    if (format_ == format::text) {
+        console_.transition(ops, before, l, after);
+        return;
+    }
+    char text[1500];
+    for (const rowop& op : ops) {
+        rowoptext(p_, op, text, sizeof text);
+        std::printf(format_ == format::markdown ? "\n    %s\n" : "\n\\noindent\\texttt{%s}\n", text);
+    }
+    label(l);
+    show(after);
+}
+
+namespace {
+
+// A sentence in Markdown or LaTeX: its words escaped, its terms as maths.
+void writesentence(const sentence& s, format f, char* out, std::size_t size) {
+    std::size_t used = 0;
+    const auto put = [&](const char* text) {
+        const std::size_t n = std::strlen(text);
+        if (used + n < size) {
+            std::memcpy(out + used, text, n);
+            used += n;
+        }
+        out[used] = '\0';
+    };
+    out[0] = '\0';
+    for (const sentence::piece& piece : s.pieces()) {
+        if (piece.maths != nullptr) {
+            put("$");
+            put(piece.maths);
+            put("$");
+            continue;
+        }
+        for (const char* c = piece.text; *c != '\0'; ++c) {
+            char one[24] = {*c, '\0'};
+            if (f == format::markdown && std::strchr("\\`*_[]<>|#$", *c) != nullptr)
+                std::snprintf(one, sizeof one, "\\%c", *c);
+            if (f == format::latex && std::strchr("#$%&_{}", *c) != nullptr) std::snprintf(one, sizeof one, "\\%c", *c);
+            if (f == format::latex && (*c == '<' || *c == '>' || *c == '|')) std::snprintf(one, sizeof one, "$%c$", *c);
+            put(one);
+        }
+    }
+}
+
+}  // namespace
+
+void handout::note(const sentence& s) {
+    if (format_ == format::text) {
+        console_.note(s);
+        return;
+    }
+    char text[sizeof why_];
+    writesentence(s, format_, text, sizeof text);
+    std::printf(format_ == format::markdown ? "\n%s\n" : "\n\\noindent %s\n", text);
+}
+
+void handout::stopping(const sentence& why) {
+    // The text handout is the console's bytes; the others say what the stop means.
+    if (format_ != format::text) writesentence(why, format_, why_, sizeof why_);
+}
+
 void handout::stopped(const char* message) {
     switch (format_) {
     case format::text:
@@ -280,11 +376,13 @@ void handout::stopped(const char* message) {
         std::printf("\n> ");
         oneline(message, format_);
         std::printf("\n");
+        if (why_[0] != '\0') std::printf("\n%s\n", why_);
         break;
     case format::latex:
         std::printf("\n\\begin{quote}\\itshape\n");
         oneline(message, format_);
         std::printf("\n\\end{quote}\n");
+        if (why_[0] != '\0') std::printf("\n\\noindent %s\n", why_);
         break;
     }
     end();

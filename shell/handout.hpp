@@ -13,8 +13,9 @@
 // Each begins with the identity and the command that shows the same
 // demonstrations on the console.
 
-#include <shell/demo.hpp>
+#include <shell/consoleview.hpp>
 #include <shell/program.hpp>
+#include <shell/screens.hpp>
 
 namespace shell {
 
@@ -30,13 +31,18 @@ public:
     // The title and the command that repeats the demonstrations.
     void begin(const char* command);
     // Before demonstration d, from 0.
-    void demonstration(int d);
+    void demonstration(int d) override;
 
-    void clear() override;
+    void clear(const working* w) override;
     void pause() override {}
     void kline(ratmat::fraction k) override;
-    void label(const step& st) override;
+    void label(const shell::label& l) override;
     void show(const ratmat::rmatrix* m) override;
+    void augmented(const ratmat::rmatrix* m) override;
+    void transition(std::span<const rowop> ops, const ratmat::rmatrix* before, const shell::label& l,
+                    const ratmat::rmatrix* after) override;
+    void note(const sentence& s) override;
+    void stopping(const sentence& why) override;
 
     // The library's failure path, in place of its key and its exit: its
     // message, without the line that asks for a key, and the end of the
@@ -51,6 +57,9 @@ private:
     int demonstrations_;
     int demonstration_ = 0;
     int screen_ = 0;
+    int working_screen_ = 0;       // within the working of one inverse
+    const char* working_of_ = nullptr;
+    char why_[4096] = {};          // what a zero pivot means, written after the stop's message
     consolescreens console_;  // the text format writes what the console does
 };
 

@@ -17,10 +17,10 @@ struct options {
     int operands = 0;       // size arguments, moved to argv[1] .. argv[operands]
     given values = {};      // --matrix and --scalar
     bool handout = false;   // --handout: the demonstrations as a document on standard output
-    bool worksheet = false; // --worksheet: exercises on the identity, then their answers
     format style = format::text;  // of the handout or the worksheet
     int count = 1;          // --count: demonstrations of a handout, exercises of a worksheet
-    bool steps = false;     // --steps: how each inverse is found, step by step
+    bool steps = false;     // --steps: the working of every inverse
+    bool worksheet = false; // --worksheet: exercises on the identity, then their answers
 };
 
 // Reads the options of argv, left to right, up to the first --help or

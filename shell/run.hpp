@@ -6,8 +6,11 @@
 
 namespace shell {
 
+class screens;
+
 // The body of every program's main; returns its exit status. The words of
 // argv are reordered: the size arguments move to the front, as getopt does.
-int run(const program& p, int argc, char** argv);
+// Where also is given, the demonstrations on the console are shown there too.
+int run(const program& p, int argc, char** argv, screens* also = nullptr);
 
 }  // namespace shell

@@ -69,6 +69,14 @@ struct input {
     const char* name = nullptr;
 };
 
+// A matrix as the screens name it and as mathematics writes it, in the
+// notation of maths.hpp ("transpose(A + B)", "(A + B)^T").
+struct name {
+    slot matrix = nil;
+    const char* text = nullptr;
+    const char* maths = nullptr;
+};
+
 // The title and underline of the help screen.
 struct heading {
     int indent;         // blanks before the title and before the asterisks
@@ -79,14 +87,23 @@ struct heading {
 
 struct identity {
     const char* statement;         // the identity, as --help and the manual write it
+    const char* maths;             // the same in the notation of maths.hpp
     heading help;
     const char* sized;             // the size line before its range, e.g. "mA :"
     slot matrices;                 // how many matrices the description uses
     std::span<const input> inputs;  // random matrices, filled in this order
     bool scalar;                   // a random k, drawn before the inputs
     invwork work;
+    std::span<const name> names;   // every matrix shown or inverted
     std::span<const step> steps;
 };
+
+// The name of matrix m of a description; an empty one where it has none.
+constexpr name nameof(const identity& id, slot m) {
+    for (const name& n : id.names)
+        if (n.matrix == m) return n;
+    return {m, "", ""};
+}
 
 // Doubles in a row of matrix i of a description whose matrices have the
 // given columns: two a fraction; the augmented and the work matrix of invm
@@ -101,6 +118,17 @@ constexpr int storage(const identity& id, int rows, int columns) {
     int doubles = 0;
     for (slot i = 0; i < id.matrices; ++i) doubles += rows * width(id, i, columns);
     return doubles;
+}
+
+// The room of one demonstration: at most this many matrices, of this many
+// doubles in all. It is enough for sixteen matrices of order 5, two of them
+// twice as wide (invm's augmented and work matrices).
+inline constexpr int most_matrices = 16;
+inline constexpr int most_doubles = 14 * 5 * 10 + 2 * 5 * 20;
+
+// The description fits that room at rows x columns.
+constexpr bool fits(const identity& id, int rows, int columns) {
+    return id.matrices <= most_matrices && storage(id, rows, columns) <= most_doubles;
 }
 
 // The vocabulary of the step tables.

@@ -6,6 +6,7 @@
 #include <programs/catalog.hpp>
 #include <programs/identities/identities.hpp>
 #include <shell/run.hpp>
+#include <web/events.hpp>
 
 namespace {
 
@@ -39,11 +40,18 @@ const char* ratmat_input(int i, int j) {
 }
 int ratmat_scalar(int i) { return at(i) != nullptr && at(i)->demo->scalar ? 1 : 0; }
 
-// shell::run of the program named argv[0]; -1 when there is none of that name.
+// shell::run of the program named argv[0], its screens also handed to the
+// page as events; -1 when there is none of that name.
 int ratmat_run(int argc, char** argv) {
     for (const shell::program* p : programs::all)
-        if (std::strcmp(p->name, argv[0]) == 0) return shell::run(*p, argc, argv);
+        if (std::strcmp(p->name, argv[0]) == 0) {
+            web::eventscreens events(*p);
+            return shell::run(*p, argc, argv, &events);
+        }
     return -1;
 }
+
+// The identity of program i in the notation of the typeset view.
+const char* ratmat_maths(int i) { return at(i) != nullptr ? at(i)->demo->maths : ""; }
 
 }  // extern "C"

@@ -3,6 +3,12 @@
 // (through Asyncify) for Module.ratmatRead, which resolves with the bytes the
 // terminal has ready, at most the given number; none at the end of input.
 mergeInto(LibraryManager.library, {
+  // One event of the typeset view (web/events.hpp), as UTF-8 at ptr.
+  ratmat_event__sig: 'vii',
+  ratmat_event: function(ptr, len) {
+    if (Module['ratmatEvent']) Module['ratmatEvent'](UTF8ToString(ptr, len));
+  },
+
   fd_write__sig: 'iiiii',
   fd_write: function(fd, iov, iovcnt, pnum) {
     var written = 0;

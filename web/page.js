@@ -11,6 +11,7 @@
   var api = window.ratmat = {
     output: '',
     errors: '',
+    events: [],  // the run's screens as events, in order (web/events.hpp)
     state: 'idle',
     status: null,
     programs: [],
@@ -522,6 +523,7 @@
     var tryHelp = "Try '" + name + " --help' for more information.";
     api.output = '';
     api.errors = '';
+    api.events = [];
     api.status = null;
     to('running');
     screenText.replaceChildren();
@@ -541,6 +543,10 @@
     }
 
     start(words, {
+      // The screens as the typeset view receives them (web/events.hpp).
+      ratmatEvent: function (text) {
+        if (id === runs) api.events.push(JSON.parse(text));
+      },
       ratmatWrite: function (fd, bytes) {
         if (id !== runs) return;
         if (fd === 1) {

@@ -14,6 +14,7 @@
 #include <programs/identities/zero_minus.hpp>         // nulnz, nulnq
 #include <programs/identities/zero_product.hpp>       // nulmz, nulmq
 #include <programs/identities/zero_sum.hpp>           // nulaz, nulaq
+#include <shell/program.hpp>
 
 namespace identities {
 
@@ -22,5 +23,14 @@ inline constexpr const shell::identity* all[] = {
     &transpose_difference, &transpose_scalar, &transpose_product, &zero_sum,
     &self_difference, &zero_minus, &zero_product,
 };
+
+// Every description fits a demonstration's room at the largest size of every
+// size rule.
+static_assert([] {
+    for (const shell::identity* id : all)
+        for (const shell::sizerule* rule : shell::rules)
+            if (!shell::fits(*id, rule->high, rule->high)) return false;
+    return true;
+}());
 
 }  // namespace identities

@@ -24,6 +24,17 @@ enum : shell::slot {
 
 inline constexpr shell::input inputs[] = {{A, "A"}, {B, "B"}};
 
+inline constexpr shell::name names[] = {
+    {A, "A", "A"},
+    {B, "B", "B"},
+    {AB, "AB", "AB"},
+    {iA, "invA", "A^{-1}"},
+    {iB, "invB", "B^{-1}"},
+    {iAB, "invAB", "(AB)^{-1}"},
+    {iBiA, "invB invA", "B^{-1}A^{-1}"},
+    {diff, "invAB - (invB invA)", "(AB)^{-1} - B^{-1}A^{-1}"},
+};
+
 inline constexpr shell::step steps[] = {
     clear,
     show(right(column, "A :\n"), A),
@@ -55,12 +66,14 @@ inline constexpr shell::step steps[] = {
 
 inline constexpr shell::identity inverse_product{
     .statement = "invAB = invB invA",
+    .maths = "(AB)^{-1} = B^{-1}A^{-1}",
     .help = {12, "invAB = invB invA", 17, 19},
     .sized = "mA :",
     .matrices = count,
     .inputs = inputs,
     .scalar = false,
     .work = {T, E, P, S, V, G, W},
+    .names = names,
     .steps = steps,
 };
 

@@ -25,6 +25,15 @@ enum : shell::slot {
 
 inline constexpr shell::input inputs[] = {{m, "m"}};
 
+inline constexpr shell::name names[] = {
+    {m, "m", "m"},
+    {tm, "transpose(m)", "m^T"},
+    {itm, "inverse(transpose(m))", "(m^T)^{-1}"},
+    {im, "inverse(m)", "m^{-1}"},
+    {tim, "transpose(inverse(m))", "(m^{-1})^T"},
+    {diff, "inverse(transpose(m)) - transpose(inverse(m))", "(m^T)^{-1} - (m^{-1})^T"},
+};
+
 inline constexpr shell::step steps[] = {
     run(copy(m, mcopy)),
     clear,
@@ -49,12 +58,14 @@ inline constexpr shell::step steps[] = {
 
 inline constexpr shell::identity inverse_transpose{
     .statement = "Inverse(Transpose(m)) = Transpose(Inverse(m))",
+    .maths = "(m^T)^{-1} = (m^{-1})^T",
     .help = {2, "Inverse(Transpose(m)) = Transpose(Inverse(m))", 45, 1},
     .sized = "mA :",
     .matrices = count,
     .inputs = inputs,
     .scalar = false,
     .work = {T, E, P, S, V, G, W},
+    .names = names,
     .steps = steps,
 };
 

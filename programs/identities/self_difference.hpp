@@ -16,6 +16,11 @@ enum : shell::slot { A, D, count };
 inline constexpr shell::input inputs[] = {{A, "A"}};
 
 // No pause: the first screen scrolls away at once.
+inline constexpr shell::name names[] = {
+    {A, "A", "A"},
+    {D, "A-A", "A - A"},
+};
+
 inline constexpr shell::step steps[] = {
     clear,
     show(right(column, "A :"), A),
@@ -26,12 +31,14 @@ inline constexpr shell::step steps[] = {
 
 inline constexpr shell::identity self_difference{
     .statement = "A - A = 0",
+    .maths = "A - A = 0",
     .help = {12, "A - A = 0", 9, 27},
     .sized = "mA,         :",
     .matrices = count,
     .inputs = inputs,
     .scalar = false,
     .work = {},
+    .names = names,
     .steps = steps,
 };
 

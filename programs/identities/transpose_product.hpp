@@ -15,6 +15,17 @@ enum : shell::slot { A, B, P, TA, TB, TP, R, D, count };
 
 inline constexpr shell::input inputs[] = {{A, "A"}, {B, "B"}};
 
+inline constexpr shell::name names[] = {
+    {A, "A", "A"},
+    {B, "B", "B"},
+    {P, "AB", "AB"},
+    {TA, "transpose(A)", "A^T"},
+    {TB, "transpose(B)", "B^T"},
+    {TP, "transpose(AB)", "(AB)^T"},
+    {R, "transpose(B) * transpose(A)", "B^T A^T"},
+    {D, "transpose(AB) - (transpose(B) * transpose(A))", "(AB)^T - B^T A^T"},
+};
+
 inline constexpr shell::step steps[] = {
     clear,
     show(right(column, "A :\n"), A),
@@ -46,6 +57,7 @@ inline constexpr shell::step steps[] = {
 
 inline constexpr shell::identity transpose_product{
     .statement = "transpose(AB) = transpose(B) transpose(A)",
+    .maths = "(AB)^T = B^T A^T",
     // Deliberately 44 asterisks, one fewer than the title's 45 characters.
     .help = {2, "transpose(AB) = (transpose(B) * transpose(A))", 44, 2},
     .sized = "mA :",
@@ -53,6 +65,7 @@ inline constexpr shell::identity transpose_product{
     .inputs = inputs,
     .scalar = false,
     .work = {},
+    .names = names,
     .steps = steps,
 };
 

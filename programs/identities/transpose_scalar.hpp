@@ -15,6 +15,15 @@ enum : shell::slot { A, KA, TA, TKA, KTA, D, count };
 
 inline constexpr shell::input inputs[] = {{A, "A"}};
 
+inline constexpr shell::name names[] = {
+    {A, "A", "A"},
+    {KA, "kA", "kA"},
+    {TA, "transpose(A)", "A^T"},
+    {TKA, "transpose(kA)", "(kA)^T"},
+    {KTA, "k transpose(A)", "kA^T"},
+    {D, "transpose(kA) - (k transpose(A))", "(kA)^T - kA^T"},
+};
+
 inline constexpr shell::step steps[] = {
     clear,
     kline,
@@ -36,12 +45,14 @@ inline constexpr shell::step steps[] = {
 
 inline constexpr shell::identity transpose_scalar{
     .statement = "transpose(kA) = k transpose(A)",
+    .maths = "(kA)^T = kA^T",
     .help = {10, "transpose(kA) - (k transpose(A))", 32, 6},
     .sized = "mA :",
     .matrices = count,
     .inputs = inputs,
     .scalar = true,
     .work = {},
+    .names = names,
     .steps = steps,
 };
 

@@ -15,6 +15,17 @@ enum : shell::slot { A, B, S, TA, TB, TS, R, D, count };
 
 inline constexpr shell::input inputs[] = {{A, "A"}, {B, "B"}};
 
+inline constexpr shell::name names[] = {
+    {A, "A", "A"},
+    {B, "B", "B"},
+    {S, "A + B", "A + B"},
+    {TA, "transpose(A)", "A^T"},
+    {TB, "transpose(B)", "B^T"},
+    {TS, "transpose(A + B)", "(A + B)^T"},
+    {R, "transpose(A) + transpose(B)", "A^T + B^T"},
+    {D, "transpose(A + B) - (transpose(A) + transpose(B))", "(A + B)^T - (A^T + B^T)"},
+};
+
 inline constexpr shell::step steps[] = {
     clear,
     show(right(column, "A :\n"), A),
@@ -46,12 +57,14 @@ inline constexpr shell::step steps[] = {
 
 inline constexpr shell::identity transpose_sum{
     .statement = "transpose(A + B) = transpose(A) + transpose(B)",
+    .maths = "(A + B)^T = A^T + B^T",
     .help = {1, "transpose(A + B) = (transpose(A) + transpose(B))", 48, 0},
     .sized = "mA :",
     .matrices = count,
     .inputs = inputs,
     .scalar = false,
     .work = {},
+    .names = names,
     .steps = steps,
 };
 

@@ -15,6 +15,13 @@ enum : shell::slot { m, T1, T2, D, count };
 
 inline constexpr shell::input inputs[] = {{m, "m"}};
 
+inline constexpr shell::name names[] = {
+    {m, "m", "m"},
+    {T1, "transpose(m)", "m^T"},
+    {T2, "transpose(transpose(m))", "(m^T)^T"},
+    {D, "m - transpose(transpose(m))", "m - (m^T)^T"},
+};
+
 inline constexpr shell::step steps[] = {
     clear,
     show(right(column, "m :\n"), m),
@@ -29,12 +36,14 @@ inline constexpr shell::step steps[] = {
 
 inline constexpr shell::identity transpose_twice{
     .statement = "m = transpose(transpose(m))",
+    .maths = "m = (m^T)^T",
     .help = {13, "m = transpose(transpose(m))", 27, 8},
     .sized = "mA :",
     .matrices = count,
     .inputs = inputs,
     .scalar = false,
     .work = {},
+    .names = names,
     .steps = steps,
 };
 

@@ -15,6 +15,12 @@ enum : shell::slot { A, m0, N, count };
 
 inline constexpr shell::input inputs[] = {{A, "A"}};
 
+inline constexpr shell::name names[] = {
+    {A, "A", "A"},
+    {m0, "m0", "m_0"},
+    {N, "m0-A", "m_0 - A"},
+};
+
 inline constexpr shell::step steps[] = {
     clear,
     show(right(column, "A :"), A),
@@ -29,12 +35,14 @@ inline constexpr shell::step steps[] = {
 
 inline constexpr shell::identity zero_minus{
     .statement = "m0 - A = -A",
+    .maths = "m_0 - A = -A",
     .help = {12, "m0 - A = -A", 11, 25},
     .sized = "mA, m0      :",
     .matrices = count,
     .inputs = inputs,
     .scalar = false,
     .work = {},
+    .names = names,
     .steps = steps,
 };
 

@@ -15,6 +15,14 @@ enum : shell::slot { A, m0, P1, P2, D, count };
 
 inline constexpr shell::input inputs[] = {{A, "A"}};
 
+inline constexpr shell::name names[] = {
+    {A, "A", "A"},
+    {m0, "m0", "m_0"},
+    {P1, "Am0", "Am_0"},
+    {P2, "m0A", "m_0A"},
+    {D, "(Am0) - (m0A)", "Am_0 - m_0A"},
+};
+
 inline constexpr shell::step steps[] = {
     clear,
     show(right(column, "A :"), A),
@@ -40,12 +48,14 @@ inline constexpr shell::step steps[] = {
 
 inline constexpr shell::identity zero_product{
     .statement = "Am0 = m0A = 0",
+    .maths = "Am_0 = m_0A = 0",
     .help = {12, "Am0 = m0A = 0", 13, 23},
     .sized = "mA, m0      :",
     .matrices = count,
     .inputs = inputs,
     .scalar = false,
     .work = {},
+    .names = names,
     .steps = steps,
 };
 

@@ -15,6 +15,14 @@ enum : shell::slot { A, m0, S1, S2, D, count };
 
 inline constexpr shell::input inputs[] = {{A, "A"}};
 
+inline constexpr shell::name names[] = {
+    {A, "A", "A"},
+    {m0, "m0", "m_0"},
+    {S1, "A+m0", "A + m_0"},
+    {S2, "m0+A", "m_0 + A"},
+    {D, "(A+m0) - (m0+A)", "(A + m_0) - (m_0 + A)"},
+};
+
 inline constexpr shell::step steps[] = {
     clear,
     show(right(column, "A :"), A),
@@ -39,12 +47,14 @@ inline constexpr shell::step steps[] = {
 
 inline constexpr shell::identity zero_sum{
     .statement = "A + m0 = m0 + A",
+    .maths = "A + m_0 = m_0 + A",
     .help = {12, "A + m0 = m0 + A", 15, 21},
     .sized = "mA, m0      :",
     .matrices = count,
     .inputs = inputs,
     .scalar = false,
     .work = {},
+    .names = names,
     .steps = steps,
 };
 

@@ -453,6 +453,7 @@ struct Stop {
     std::string message;  // the failure's lines, as the documents write them
     std::string console;  // its bytes on the console, the key it asks for last
     std::string text;     // the same in a text handout, which asks for nothing
+    std::string why;      // what a zero pivot means, in Markdown and LaTeX
 };
 
 std::vector<Stop> stops() {
@@ -460,13 +461,18 @@ std::vector<Stop> stops() {
     const std::string pivot_text = "\n The value of pivot is 0. \n You must use another method.\n";
     const std::string too_large = "mulm() error - value too large for exact arithmetic";
     return {
-        {"singular_m", "flprcpz", {"--matrix", "m=1 2; 2 4"}, pivot, pivot_stop, pivot_text},
-        {"exchange_a", "rcpprz", {"--matrix", "A=0 1; 1 0", "--matrix", "B=1 2; 3 4"}, pivot, pivot_stop, pivot_text},
+        {"singular_m", "flprcpz", {"--matrix", "m=1 2; 2 4"}, pivot, pivot_stop, pivot_text,
+         "The matrix $m^T$ has no inverse: its determinant is 0, so no row exchange can help."},
+        {"exchange_a", "rcpprz", {"--matrix", "A=0 1; 1 0", "--matrix", "B=1 2; 3 4"}, pivot, pivot_stop, pivot_text,
+         "The matrix $A$ has an inverse (its determinant is $-1$), but this method needs a row exchange to find "
+         "it, which it does not make: $R_1 \\leftrightarrow R_2$ would give column 1 a nonzero pivot."},
         {"singular_b", "rcpprq", {"--matrix", "A=1/2 1; 0 1", "--matrix", "B=1/3 2/3; 1/2 1"}, pivot, pivot_stop,
-         pivot_text},
-        {"product", "rcpprz", {"--matrix", "A=1 1; 0 1", "--matrix", "B=-1 1; 1 1"}, pivot, pivot_stop, pivot_text},
+         pivot_text, "The matrix $B$ has no inverse: its determinant is 0, so no row exchange can help."},
+        {"product", "rcpprz", {"--matrix", "A=1 1; 0 1", "--matrix", "B=-1 1; 1 1"}, pivot, pivot_stop, pivot_text,
+         "The matrix $AB$ has an inverse (its determinant is $-2$), but this method needs a row exchange to find "
+         "it, which it does not make: $R_1 \\leftrightarrow R_2$ would give column 1 a nonzero pivot."},
         {"too_large", "flppz", {"--matrix", "A=9007199254740991 1; 1 1", "--matrix", "B=9007199254740991 1; 1 1"},
-         too_large, too_large_stop("mulm"), "\n " + too_large + "\n"},
+         too_large, too_large_stop("mulm"), "\n " + too_large + "\n", ""},
     };
 }
 
@@ -490,11 +496,14 @@ TEST_P(Stops, EndTheHandoutWithTheMessageAndStatusOne) {
     args.back() = "--handout=markdown";
     const Handout md = handout(c.name, args, std::nullopt);
     EXPECT_EQ(md.status, 1);
-    EXPECT_TRUE(md.out.ends_with("\n\n> " + c.message + "\n")) << md.out;
+    const std::string why = c.why.empty() ? "" : "\n" + c.why + "\n";
+    EXPECT_TRUE(md.out.ends_with("\n\n> " + c.message + "\n" + why)) << md.out;
     args.back() = "--handout=latex";
     const Handout tex = handout(c.name, args, std::nullopt);
     EXPECT_EQ(tex.status, 1);
-    EXPECT_TRUE(tex.out.ends_with("\n\\begin{quote}\\itshape\n" + c.message + "\n\\end{quote}\n\n\\end{document}\n"))
+    const std::string tex_why = c.why.empty() ? "" : "\n\\noindent " + c.why + "\n";
+    EXPECT_TRUE(tex.out.ends_with("\n\\begin{quote}\\itshape\n" + c.message + "\n\\end{quote}\n" + tex_why +
+                                  "\n\\end{document}\n"))
         << tex.out;
     EXPECT_EQ(count(tex.out, "\\begin{center}"), count(tex.out, "\\end{center}"));
 }

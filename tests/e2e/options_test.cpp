@@ -369,13 +369,25 @@ TEST(StepsOption, IsTakenByTheInversePrograms) {
     }
 }
 
-// --worksheet and its --count are read; what follows is the engine's, which
-// until it is built refuses the run in its place.
-TEST(WorksheetOption, IsReadWithItsCount) {
-    for (const std::vector<std::string>& args : {std::vector<std::string>{"--worksheet", "--count", "3"},
-                                                 {"--worksheet=md", "--c=100", "--steps"}, {"--w=tex"}}) {
-        SCOPED_TRACE(::testing::PrintToString(args));
-        EXPECT_TRUE(refused(run("rcpprq", args, "", 3), "rcpprq", "option '--worksheet' is not built yet"));
+// --worksheet and its --count are read as the other options are: by any
+// prefix the program's own options do not share, the format after "=".
+TEST(WorksheetOption, IsReadAsWrittenOut) {
+    struct Case {
+        std::vector<std::string> abbreviated;
+        std::vector<std::string> full;
+    };
+    const Case cases[] = {
+        {{"--w=tex", "--c=2", "2"}, {"--worksheet=latex", "--count=2", "2"}},
+        {{"--works", "--co", "3", "--st"}, {"--worksheet", "--count", "3", "--steps"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.abbreviated));
+        const Result expected = run("rcpprq", c.full, "", 3);
+        const Result r = run("rcpprq", c.abbreviated, "", 3);
+        ASSERT_EQ(expected.status, 0) << describe(expected);
+        EXPECT_EQ(r.status, 0) << describe(r);
+        EXPECT_EQ(r.err, "");
+        EXPECT_TRUE(same_bytes(expected.out, r.out));
     }
 }
 

@@ -17,7 +17,7 @@ struct seen {
     ratmat::invstage stage;
     int column;
     fraction pivot;
-    std::optional<owned> elementary;
+    std::optional<owned> elementary, before;
     owned matrix;
 };
 
@@ -60,9 +60,8 @@ mpq_class value_of(fraction f) {
 
 void record(const ratmat::invstep& s, void* context) {
     auto& steps = *static_cast<std::vector<seen>*>(context);
-    steps.push_back({s.stage, s.column, s.pivot,
-                     s.elementary != nullptr ? std::optional<owned>(copy_of(s.elementary)) : std::nullopt,
-                     copy_of(s.matrix)});
+    const auto maybe = [](const rmatrix* m) { return m != nullptr ? std::optional<owned>(copy_of(m)) : std::nullopt; };
+    steps.push_back({s.stage, s.column, s.pivot, maybe(s.elementary), maybe(s.before), copy_of(s.matrix)});
     // Ends the call where checkpivot would end the process.
     if (s.stage == ratmat::invstage::pivot && s.pivot.numerator == 0) throw stop_at_zero_pivot();
 }
@@ -158,6 +157,7 @@ TEST(Invmsteps, EqualsInvmAndItsStepsComposeAsTheyShould) {
         owned before = x, lower = identity(n);
         for (const seen& step : s) {
             if (step.stage == stage::forward || step.stage == stage::backward) {
+                EXPECT_TRUE(same_matrix(*step.before, before)) << "round " << round << " column " << step.column;
                 owned product(n, n);
                 ratmat::mulm(step.elementary->get(), before.get(), product.get());
                 EXPECT_TRUE(same_matrix(step.matrix, product)) << "round " << round << " column " << step.column;

@@ -1,0 +1,36 @@
+#pragma once
+// The console's view of the screens: what the user watches, a key at each
+// pause. The text handouts write the same bytes.
+
+#include <shell/program.hpp>
+#include <shell/screens.hpp>
+
+namespace shell {
+
+class consolescreens final : public screens {
+public:
+    explicit consolescreens(const program& p) : p_(p) {}
+    void demonstration(int) override {}
+    void clear(const working* w) override;
+    void pause() override;
+    void kline(ratmat::fraction k) override;
+    void label(const shell::label& l) override;
+    void show(const ratmat::rmatrix* m) override;
+    void augmented(const ratmat::rmatrix* m) override;
+    void transition(std::span<const rowop> ops, const ratmat::rmatrix* before, const shell::label& l,
+                    const ratmat::rmatrix* after) override;
+    void note(const sentence& s) override;
+    void stopping(const sentence&) override {}  // the console keeps the library's message alone
+
+private:
+    const program& p_;
+};
+
+// A value as the program's style writes it: "n/d", or the numerator alone in
+// the integer style. At most size - 1 characters.
+void stylevalue(const program& p, ratmat::fraction f, char* text, int size);
+
+// A row operation as the console writes it: "R2 := R2 - 3/2 R1", "R1 := 1/2 R1".
+void rowoptext(const program& p, const rowop& op, char* text, int size);
+
+}  // namespace shell

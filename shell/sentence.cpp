@@ -1,0 +1,49 @@
+#include <shell/screens.hpp>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace shell {
+
+// A text kept in the sentence's own storage; what does not fit is cut.
+const char* sentence::keep(const char* s) {
+    const std::size_t room = sizeof text_ - used_;
+    if (room == 0) return "";
+    char* at = text_ + used_;
+    const std::size_t n = std::min(std::strlen(s), room - 1);
+    std::memcpy(at, s, n);
+    at[n] = '\0';
+    used_ += n + 1;
+    return at;
+}
+
+sentence& sentence::words(const char* text) {
+    if (count_ < most_pieces) pieces_[count_++] = {keep(text), nullptr};
+    return *this;
+}
+
+sentence& sentence::term(const char* text, const char* maths) {
+    if (count_ < most_pieces) {
+        const char* t = keep(text);
+        pieces_[count_++] = {t, keep(maths)};
+    }
+    return *this;
+}
+
+sentence& sentence::value(ratmat::fraction f) {
+    char text[700];
+    char maths[720];
+    const bool negative = f.numerator < 0;
+    if (f.denominator == 1) {
+        std::snprintf(text, sizeof text, "%.0f", f.numerator);
+        std::snprintf(maths, sizeof maths, "%.0f", f.numerator);
+    } else {
+        std::snprintf(text, sizeof text, "%.0f/%.0f", f.numerator, f.denominator);
+        std::snprintf(maths, sizeof maths, "%s\\frac{%.0f}{%.0f}", negative ? "-" : "",
+                      negative ? -f.numerator : f.numerator, f.denominator);
+    }
+    return term(text, maths);
+}
+
+}  // namespace shell
