@@ -4,10 +4,12 @@
 # libdir for the library, its CMake files and ratmat.pc) and checks the
 # control fields against what the programs link; or, with lintian as the
 # third argument, builds it and runs lintian on it, which must report
-# neither errors nor warnings, and, with -I --pedantic, no hardening tag.
-# usage: package.sh BUILD_DIR VERSION [lintian]
+# neither errors nor warnings, and, with -I --pedantic, no hardening tag
+# (but in a sanitizer build, which is not hardened: FLAGS, the sanitizers'
+# flags, are then not empty, and the CMake project is built with them).
+# usage: package.sh BUILD_DIR VERSION FLAGS [lintian]
 set -euo pipefail
-build=$1 version=$2 mode=${3:-}
+build=$1 version=$2 flags=$3 mode=${4:-}
 . "$(dirname "$0")/../support/need.sh"
 
 for tool in cpack ldd readelf; do
@@ -35,6 +37,10 @@ if [ "$mode" = lintian ]; then
   report=$(grep -v 'running with root privileges' <<<"$report" || true)
   [ -z "$report" ] || echo "$report"
   [ "$status" = 0 ] || { echo "lintian: status $status"; exit 1; }
+  if [ -n "$flags" ]; then
+    echo "lintian: $(basename "$deb") has no errors and no warnings (hardening not checked: a sanitizer build)"
+    exit 0
+  fi
   ! grep -q ' hardening-' <<<"$report" || { echo "lintian: hardening tags above"; exit 1; }
   echo "lintian: $(basename "$deb") has no errors, no warnings and no hardening tags"
   exit 0
@@ -123,6 +129,7 @@ grep -qF "Press 'X' Return to stop" <<<"$out" || { echo "nulsz reached no stop p
 # A CMake project finds the library in the package and builds against it.
 consumer=$(dirname "$0")/consumer
 if cmake -S "$consumer" -B "$work/app" -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$root/usr" \
+     -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags" -DCMAKE_SHARED_LINKER_FLAGS="$flags" \
      -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF -DCMAKE_FIND_USE_SYSTEM_PACKAGE_REGISTRY=OFF >"$work/app.log" 2>&1 &&
    cmake --build "$work/app" >>"$work/app.log" 2>&1; then
   found=$(sed -n 's/^ratmat_DIR:PATH=//p' "$work/app/CMakeCache.txt")
