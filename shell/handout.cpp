@@ -392,12 +392,12 @@ void handout::stopping(const sentence& why) {
     if (std::strcmp(note_, why_) == 0) note_[0] = '\0';
 }
 
-void handout::stopped(const char* message, const char* prompt) {
+void handout::stopped(const char* message) {
     writenote();
     switch (format_) {
     case format::text:
-        // The console's bytes.
-        std::printf("%s%s", message, prompt);
+        // The console's message, without the key it asks for there.
+        std::printf("%s\n", message);
         break;
     case format::markdown:
         std::printf("\n> ");

@@ -48,8 +48,9 @@ public:
     void stopping(const sentence& why) override;
 
     // The library's failure path, in place of its key and its exit: its
-    // message and the end of the document.
-    void stopped(const char* message, const char* prompt);
+    // message, without the line that asks for a key, and the end of the
+    // document.
+    void stopped(const char* message);
     // The end of the document.
     void end();
 

@@ -777,48 +777,56 @@ struct Stop {
     std::string_view name;
     std::vector<std::string> args;
     std::string message;  // the failure's lines, as the documents write them
-    std::string console;  // its bytes on the console
+    std::string console;  // its bytes on the console, the key it asks for last
+    std::string text;     // the same in a text handout, which asks for nothing
     std::string why;      // what a zero pivot means, in Markdown and LaTeX
 };
 
 std::vector<Stop> stops() {
     const std::string pivot = "The value of pivot is 0. You must use another method.";
+    const std::string pivot_text = "\n The value of pivot is 0. \n You must use another method.\n";
+    const std::string too_large = "mulm() error - value too large for exact arithmetic";
     return {
-        {"singular_m", "flprcpz", {"--matrix", "m=1 2; 2 4"}, pivot, pivot_stop,
+        {"singular_m", "flprcpz", {"--matrix", "m=1 2; 2 4"}, pivot, pivot_stop, pivot_text,
          "The matrix $m^T$ has no inverse: its determinant is 0, so no row exchange can help."},
-        {"exchange_a", "rcpprz", {"--matrix", "A=0 1; 1 0", "--matrix", "B=1 2; 3 4"}, pivot, pivot_stop,
+        {"exchange_a", "rcpprz", {"--matrix", "A=0 1; 1 0", "--matrix", "B=1 2; 3 4"}, pivot, pivot_stop, pivot_text,
          "The matrix $A$ has an inverse (its determinant is $-1$), but this method needs a row exchange to find "
          "it, which it does not make: $R_1 \\leftrightarrow R_2$ would give column 1 a nonzero pivot."},
         {"singular_b", "rcpprq", {"--matrix", "A=1/2 1; 0 1", "--matrix", "B=1/3 2/3; 1/2 1"}, pivot, pivot_stop,
-         "The matrix $B$ has no inverse: its determinant is 0, so no row exchange can help."},
-        {"product", "rcpprz", {"--matrix", "A=1 1; 0 1", "--matrix", "B=-1 1; 1 1"}, pivot, pivot_stop,
+         pivot_text, "The matrix $B$ has no inverse: its determinant is 0, so no row exchange can help."},
+        {"product", "rcpprz", {"--matrix", "A=1 1; 0 1", "--matrix", "B=-1 1; 1 1"}, pivot, pivot_stop, pivot_text,
          "The matrix $AB$ has an inverse (its determinant is $-2$), but this method needs a row exchange to find "
          "it, which it does not make: $R_1 \\leftrightarrow R_2$ would give column 1 a nonzero pivot."},
         // With the working, which shows the stop as far as it got.
-        {"singular_m_steps", "flprcpz", {"--steps", "--matrix", "m=1 2; 2 4"}, pivot, pivot_stop,
+        {"singular_m_steps", "flprcpz", {"--steps", "--matrix", "m=1 2; 2 4"}, pivot, pivot_stop, pivot_text,
          "The matrix $m^T$ has no inverse: its determinant is 0, so no row exchange can help."},
         {"exchange_column_2_steps", "flprcpz", {"--steps", "--matrix", "m=1 2 3; 2 4 5; 1 1 1"}, pivot, pivot_stop,
-         "The matrix $m^T$ has an inverse (its determinant is $-1$), but this method needs a row exchange to find "
+         pivot_text, "The matrix $m^T$ has an inverse (its determinant is $-1$), but this method needs a row exchange to find "
          "it, which it does not make: $R_2 \\leftrightarrow R_3$ would give column 2 a nonzero pivot."},
         {"too_large", "flppz", {"--matrix", "A=9007199254740991 1; 1 1", "--matrix", "B=9007199254740991 1; 1 1"},
-         "mulm() error - value too large for exact arithmetic", too_large_stop("mulm"), ""},
+         too_large, too_large_stop("mulm"), "\n " + too_large + "\n", ""},
     };
 }
 
 class Stops : public ::testing::TestWithParam<Stop> {};
 
 // A failure of the library ends every handout with its message, complete,
-// with status 1 and nothing read: the text with the console's bytes, the
-// Markdown with a quote, the LaTeX document with a quote and its end; a zero
-// pivot with what it means after the message, and there alone, though the
-// working says it too.
+// with status 1 and nothing read or asked for: the text with the console's
+// message, the Markdown with a quote, the LaTeX document with a quote and
+// its end; a zero pivot with what it means after the message, and there
+// alone, though the working says it too. The console shows the same message
+// before its key.
 TEST_P(Stops, EndTheHandoutWithTheMessageAndStatusOne) {
     const Stop& c = GetParam();
+    const Result console = run(c.name, c.args, returns(program(c.name)), 1);
+    EXPECT_EQ(console.status, 1);
+    EXPECT_TRUE(console.out.ends_with(c.console)) << console.out;
     std::vector<std::string> args = c.args;
     args.push_back("--handout=text");
     const Handout text = handout(c.name, args, std::nullopt);
     EXPECT_EQ(text.status, 1);
-    EXPECT_TRUE(text.out.ends_with(c.console)) << text.out;
+    EXPECT_TRUE(text.out.ends_with(c.text)) << text.out;
+    EXPECT_EQ(text.out.find("Press a key"), std::string::npos) << text.out;
     args.back() = "--handout=markdown";
     const Handout md = handout(c.name, args, std::nullopt);
     EXPECT_EQ(md.status, 1);
@@ -861,15 +869,15 @@ TEST(HandoutCommand, NamesTheClocksSeedAndTheSizeUsed) {
         {"nulmq", {"--handout", "--", "-3"}, "nulmq --seed 1700000000 1"},
         {"flpkq", {"--handout", "--scalar", "4/6", "2"}, "flpkq --seed 1700000000 --scalar 4/6 2"},
         {"flpkq", {"--handout", "--scalar", "3/1", "--matrix", "A=1/2 3/1; +4 -0"},
-         "flpkq --scalar 3 --matrix \"A=1/2 3; 4 0\""},
+         "flpkq --scalar 3 --matrix \"A=1/2 3; 4 -0\""},
         {"flpsz", {"--handout", "--matrix", "A=1 2;3 4", "--matrix", "B=5 6; 7 8", "2"},
          "flpsz --matrix \"A=1 2; 3 4\" --matrix \"B=5 6; 7 8\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
-        const Handout h = handout(c.name, c.args, 1700000000, runner::seeding::clock);
-        EXPECT_EQ(h.status, 0);
-        EXPECT_EQ(lines(h.out)[1], c.command);
+        const Result r = run(c.name, c.args, "", 1700000000, runner::default_limit, runner::seeding::clock);
+        EXPECT_EQ(r.status, 0) << describe(r);
+        EXPECT_EQ(lines(r.out)[1], c.command);
     }
 }
 
@@ -908,10 +916,7 @@ class HandoutUsage : public ::testing::TestWithParam<UsageCase> {};
 
 TEST_P(HandoutUsage, IsAUsageError) {
     const UsageCase& c = GetParam();
-    const Result r = run("flpsz", c.args, returns(program("flpsz")), 3);
-    EXPECT_EQ(r.status, 2) << describe(r);
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "flpsz: " + c.message + "\nTry 'flpsz --help' for more information.\n");
+    EXPECT_TRUE(refused(run("flpsz", c.args, returns(program("flpsz")), 3), "flpsz", c.message));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -925,18 +930,22 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"count_word", {"--handout", "--count", "two"}, "option '--count': invalid count 'two' (a whole number from 1 to 100)"},
         UsageCase{"count_negative", {"--handout", "--count", "-1"}, "option '--count': invalid count '-1' (a whole number from 1 to 100)"},
         UsageCase{"count_without_value", {"--handout", "--count"}, "option '--count' requires an argument"},
-        UsageCase{"count_alone", {"--count", "2"}, "option '--count' works only with --handout"}),
+        UsageCase{"count_alone", {"--count", "2"}, "option '--count' works only with --handout or --worksheet"}),
     [](const auto& info) { return info.param.label; });
 
 // The format only in the "=" form, as getopt_long reads an optional
 // argument: "--handout latex" is a text handout and the word a size
 // argument, here one that is no number.
 TEST(HandoutOptions, TakeTheFormatOnlyAfterEquals) {
-    const Handout spaced = handout("flpsz", {"--handout", "latex"}, 4);
-    const Handout plain = handout("flpsz", {"--handout", "abc"}, 4);
-    EXPECT_EQ(spaced.status, 0);
+    const Result spaced = run("flpsz", {"--handout", "latex"}, "", 4);
+    const Result plain = run("flpsz", {"--handout", "abc"}, "", 4);
+    EXPECT_EQ(spaced.status, 0) << describe(spaced);
     EXPECT_EQ(spaced.out, plain.out);
     EXPECT_TRUE(spaced.out.starts_with(statement_of(program("flpsz")) + "\nflpsz --seed 4\n"));
+    // Standard error says what became of the word.
+    EXPECT_EQ(spaced.err, "flpsz: 'latex' is not a size; each demonstration draws its own size; "
+                          "write --handout=latex\n");
+    EXPECT_EQ(plain.err, "flpsz: 'abc' is not a size; each demonstration draws its own size\n");
     // Abbreviated: --ha, --hand=l, --c.
     EXPECT_EQ(handout("flpsz", {"--ha", "3"}, 4).out, handout("flpsz", {"--handout", "3"}, 4).out);
     EXPECT_EQ(handout("flpsz", {"--hand=l", "3"}, 4).status, 2);

@@ -170,9 +170,12 @@ for program in "$@"; do
   esac
 done
 # The manual's example: its commands from EXAMPLES, in bold, the roff
-# escapes undone.
-example=$(sed -n '/^\.SH EXAMPLES/,/^\.SH/s/^\.B "\(.*\)"$/\1/p' "$manual" |
-  sed 's/\\-/-/g; s/\\(dq/"/g' | grep -e '--handout=latex' -e '^pdflatex ' || true)
+# escapes undone, as a Unix shell takes them (not the Windows ones): the
+# LaTeX handout and the pdflatex after it.
+example=$(sed -n '/^\.SH EXAMPLES/,/^\.SH/p' "$manual" |
+  awk '/^\.i[ef] \\n\[windows\] \\\{/ { windows = 1; next } windows && /^\.\\}/ { windows = 0; next } !windows' |
+  sed -n 's/^\.B "\(.*\)"$/\1/p' | sed 's/\\-/-/g; s/\\(dq/"/g' |
+  awk '/--handout=latex/ { print; handout = 1; next } handout && /^pdflatex / { print; exit }' || true)
 if [ "$(wc -l <<<"$example")" != 2 ]; then
   echo "$manual: no example of a LaTeX handout and its pdflatex in EXAMPLES: '$example'"; failed=1
 else
