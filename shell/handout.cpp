@@ -281,7 +281,7 @@ void handout::clear(const working* w) {
     case format::text: {
         int length = 0;
         if (w != nullptr)
-            length = demonstrations_ == 1
+            length = demonstrations_ == 1 || nested_
                          ? std::printf("-- Working of %s, screen %d ", w->found.text, working_screen_)
                          : std::printf("-- Demonstration %d, working of %s, screen %d ", demonstration_ + 1,
                                        w->found.text, working_screen_);
@@ -295,8 +295,8 @@ void handout::clear(const working* w) {
     }
     case format::markdown:
         if (w != nullptr) {
-            std::printf("\n%s Working of $%s$, screen %d\n", demonstrations_ == 1 ? "##" : "###", w->found.maths,
-                        working_screen_);
+            std::printf("\n%s Working of $%s$, screen %d\n", nested_ ? "####" : demonstrations_ == 1 ? "##" : "###",
+                        w->found.maths, working_screen_);
             return;
         }
         std::printf("\n%s Screen %d\n", demonstrations_ == 1 ? "##" : "###", screen_);
@@ -304,7 +304,8 @@ void handout::clear(const working* w) {
     case format::latex:
         enddisplays();
         if (w != nullptr) {
-            std::printf("\n\\subsection*{Working of $%s$, screen %d}\n", w->found.maths, working_screen_);
+            std::printf("\n\\%ssection*{Working of $%s$, screen %d}\n", nested_ ? "subsub" : "sub", w->found.maths,
+                        working_screen_);
             return;
         }
         std::printf("\n\\subsection*{Screen %d}\n", screen_);
@@ -421,6 +422,100 @@ void handout::end() {
     if (format_ != format::latex) return;
     enddisplays();
     std::printf("\n\\end{document}\n");
+}
+
+void handout::worksheettitle(int exercises) {
+    nested_ = true;
+    sentence intro;
+    char count[96];
+    std::snprintf(count, sizeof count, "%d exercise%s, then the answers.", exercises, exercises == 1 ? "" : "s");
+    intro.words(count).words(" The command under each exercise shows its demonstration.");
+    switch (format_) {
+    case format::text:
+        std::printf("Worksheet: %s\n%s The command under each exercise\nshows its demonstration.\n",
+                    p_.demo->statement, count);
+        return;
+    case format::markdown:
+        std::printf("# Worksheet: $%s$\n", p_.demo->maths);
+        break;
+    case format::latex:
+        std::printf("%s", latex_preamble);
+        // An entry's room: as wide and as tall as a fraction of two digits.
+        std::printf("\\newcommand{\\room}{\\vphantom{\\dfrac{00}{00}}\\hspace{3em}}\n"
+                    "\\begin{center}\n\\LARGE Worksheet\\\\[1ex]\n$\\displaystyle %s$\n\\end{center}\n",
+                    p_.demo->maths);
+        break;
+    }
+    paragraph(intro);
+}
+
+void handout::heading(const char* text, int level, bool newpage) {
+    writenote();
+    switch (format_) {
+    case format::text:
+        std::printf("\n%s\n", text);
+        return;
+    case format::markdown:
+        std::printf("\n%s %s\n", level == 1 ? "##" : "###", text);
+        return;
+    case format::latex:
+        enddisplays();
+        std::printf("\n%s\\%s*{%s}\n", newpage ? "\\newpage\n" : "", level == 1 ? "section" : "subsection", text);
+        return;
+    }
+}
+
+void handout::paragraph(const sentence& s) {
+    if (format_ == format::text) {
+        console_.note(s);
+        return;
+    }
+    writenote();
+    enddisplays();
+    char text[sizeof note_];
+    writesentence(s, format_, text, sizeof text);
+    std::printf(format_ == format::markdown ? "\n%s\n" : "\n\\noindent %s\n", text);
+}
+
+void handout::command(const char* text) {
+    switch (format_) {
+    case format::text:
+        std::printf("%s\n", text);
+        return;
+    case format::markdown:
+        std::printf("\n```\n%s\n```\n", text);
+        return;
+    case format::latex:
+        enddisplays();
+        std::printf("\\begin{verbatim}\n");
+        wrapped(text, command_width);
+        std::printf("\n\\end{verbatim}\n");
+        return;
+    }
+}
+
+void handout::asked(const char* text, const char* maths, int rows, int columns) {
+    switch (format_) {
+    case format::text:
+        std::printf("\n   %s, a %d x %d matrix\n", text, rows, columns);
+        for (int r = 0; r < rows; ++r) std::printf("\n");
+        return;
+    case format::markdown:
+        std::printf("\n- $%s$, a %d by %d matrix\n", maths, rows, columns);
+        return;
+    case format::latex:
+        begindisplay();
+        // Its shape under it, which empty entries do not show.
+        writemaths(maths);
+        std::printf(" = \\underset{\\text{%d $\\times$ %d}}{\\begin{pmatrix}\n", rows, columns);
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < columns; ++c) std::printf("%s\\room", c > 0 ? " & " : "");
+            std::printf(r + 1 < rows ? " \\\\[1ex]\n" : "\n");
+        }
+        std::printf("\\end{pmatrix}}");
+        enddisplay();
+        return;
+    }
 }
 
 // A display: in LaTeX one box among the screen's, in Markdown display maths

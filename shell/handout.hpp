@@ -54,6 +54,17 @@ public:
     // The end of the document.
     void end();
 
+    // A worksheet's parts, in the same formats: its title, a heading (an
+    // exercise, or the answers on a page of their own), a paragraph, an
+    // exercise's command, and a matrix it asks for, with room to write it
+    // (an empty matrix of its shape in LaTeX, the shape in words otherwise).
+    // The screens of a working then stand a level below the headings.
+    void worksheettitle(int exercises);
+    void heading(const char* text, int level, bool newpage);  // level 1 or 2
+    void paragraph(const sentence& s);
+    void command(const char* text);
+    void asked(const char* text, const char* maths, int rows, int columns);
+
 private:
     void begindisplay();
     void enddisplay();
@@ -72,6 +83,7 @@ private:
     char note_[4096] = {};         // a paragraph of the working, written before what follows it
     char label_[640] = {};         // the maths of the label of the matrix to come
     bool displays_ = false;        // a LaTeX screen's boxes begun
+    bool nested_ = false;          // a worksheet's: working screens under an exercise's heading
     consolescreens console_;  // the text format writes what the console does
 };
 

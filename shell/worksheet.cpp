@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include <shell/command.hpp>
-#include <shell/consoleview.hpp>
+#include <shell/handout.hpp>
 #include <shell/demo.hpp>
 #include <shell/options.hpp>
 #include <shell/random.hpp>
@@ -131,67 +131,59 @@ private:
 };
 
 // One exercise as the sheet gives it: the matrices it starts from as the
-// screens show them, then what it asks for.
+// screens show them.
 class exercise final : public collector {
 public:
-    explicit exercise(const program& p) : console_(p) {}
+    explicit exercise(handout& doc) : doc_(doc) {}
     void kline(ratmat::fraction k) override {
-        if (!has_k()) console_.kline(k);  // once, as the first screen shows it
+        if (!has_k()) doc_.kline(k);  // once, as the first screen shows it
         collector::kline(k);
     }
 
 private:
     void starting(const shell::label& l, const ratmat::rmatrix* m) override {
-        console_.label(l);
-        console_.show(m);
+        doc_.label(l);
+        doc_.show(m);
     }
-    consolescreens console_;
+    handout& doc_;
 };
 
 // The answers of one exercise: every matrix the demonstration computes, as
 // its screens show it the first time, and the working of its inverses.
 class answers final : public collector {
 public:
-    explicit answers(const program& p) : console_(p) {}
+    explicit answers(handout& doc) : doc_(doc) {}
     void clear(const working* w) override {
         collector::clear(w);
         working_ = w != nullptr;
-        if (!working_) return;
-        // The working's screens as the text handout parts them.
-        screen_ = of_ != nullptr && std::strcmp(of_, w->found.text) == 0 ? screen_ + 1 : 1;
-        of_ = w->found.text;
-        int length = std::printf("-- Working of %s, screen %d ", w->found.text, screen_);
-        for (; length < 60; ++length) std::putchar('-');
-        std::putchar('\n');
+        if (working_) doc_.clear(w);
     }
     void label(const shell::label& l) override {
         collector::label(l);
-        if (working_) console_.label(l);
+        if (working_) doc_.label(l);
     }
     void show(const ratmat::rmatrix* m) override {
         collector::show(m);
-        if (working_) console_.show(m);
+        if (working_) doc_.show(m);
     }
     void augmented(const ratmat::rmatrix* m) override {
-        if (working_) console_.augmented(m);
+        if (working_) doc_.augmented(m);
     }
     void transition(std::span<const rowop> ops, const ratmat::rmatrix* before, const shell::label& l,
                     const ratmat::rmatrix* after) override {
-        if (working_) console_.transition(ops, before, l, after);
+        if (working_) doc_.transition(ops, before, l, after);
     }
     void note(const sentence& s) override {
-        if (working_) console_.note(s);
+        if (working_) doc_.note(s);
     }
 
 private:
     void computed(const shell::label& l, const ratmat::rmatrix* m) override {
-        console_.label(l);
-        console_.show(m);
+        doc_.label(l);
+        doc_.show(m);
     }
-    consolescreens console_;
+    handout& doc_;
     bool working_ = false;
-    const char* of_ = nullptr;
-    int screen_ = 0;
 };
 
 struct sheet {
@@ -237,45 +229,45 @@ bool chooseseeds(const program& p, const options& o, std::uint32_t first, char**
     return true;
 }
 
-void shape(const collector::asked& a, char* text, std::size_t size) {
-    std::snprintf(text, size, "%d x %d", a.rows, a.columns);
-}
-
 }  // namespace
 
 int writeworksheet(const program& p, const options& o, std::uint32_t seed, char** argv) {
     sheet s{o.count, {}};
     if (!chooseseeds(p, o, seed, argv, s)) return 2;
-    std::printf("Worksheet: %s\n", p.demo->statement);
-    std::printf("%d exercise%s, then the answers. The command under each exercise\n"
-                "shows its demonstration.\n",
-                s.count, s.count == 1 ? "" : "s");
+    handout doc(p, o.style, 1);
+    doc.worksheettitle(s.count);
+    char heading[32];
     for (int i = 0; i < s.count; ++i) {
         commandline command;
         repeatcommand(p, o, s.seeds[i], argv, command);
-        std::printf("\nExercise %d\n%s\n\n Show that %s for\n", i + 1, command.text(), p.demo->statement);
+        std::snprintf(heading, sizeof heading, "Exercise %d", i + 1);
+        doc.heading(heading, 1, false);
+        doc.command(command.text());
+        sentence show;
+        show.words("Show that ").term(p.demo->statement, p.demo->maths).words(" for");
+        doc.paragraph(show);
         seedrandom(s.seeds[i]);
         const dimensions size = demonstrationsize(p, o, argv);
-        exercise e(p);
+        exercise e(doc);
         demo(p, size.rows, size.columns, o.values, e);
-        std::printf("\n Find each of these, with room below it for its entries:\n");
-        char text[32];
-        for (const collector::asked& a : e.asks()) {
-            shape(a, text, sizeof text);
-            std::printf("\n   %s, a %s matrix\n", a.text, text);
-            for (int r = 0; r < a.rows; ++r) std::printf("\n");
-        }
+        sentence find;
+        find.words("Find each of these:");
+        doc.paragraph(find);
+        for (const collector::asked& a : e.asks()) doc.asked(a.text, a.maths, a.rows, a.columns);
     }
-    std::printf("\nAnswers\n");
+    doc.heading("Answers", 1, true);
     for (int i = 0; i < s.count; ++i) {
         commandline command;
         repeatcommand(p, o, s.seeds[i], argv, command);
-        std::printf("\nExercise %d\n%s\n", i + 1, command.text());
+        std::snprintf(heading, sizeof heading, "Exercise %d", i + 1);
+        doc.heading(heading, 2, false);
+        doc.command(command.text());
         seedrandom(s.seeds[i]);
         const dimensions size = demonstrationsize(p, o, argv);
-        answers a(p);
+        answers a(doc);
         demo(p, size.rows, size.columns, o.values, a, {.steps = o.steps});
     }
+    doc.end();
     return written(p);
 }
 

@@ -87,7 +87,7 @@ numbers_of_tex() {
   awk '/^\\begin\{document\}/ { body = 1 }
        body && /\\begin\{(pmatrix|fracmatrix|augmented|fracaugmented)\}/ { inside = 1; next }
        inside && /^\\end\{/ { inside = 0; next }
-       inside { print }
+       inside { gsub(/\\\\\[[0-9]+ex\]/, ""); print }
        body && /^\\shown\{k = / { sub(/^\\shown\{k = /, ""); print }' "$1" | grep -o '[0-9]\+' || true
 }
 
@@ -113,11 +113,16 @@ own_values() {
   esac
 }
 
-failed=0 documents=0
+failed=0 documents=0 sheets=0
+# A LaTeX handout of the program with these options; with the first option
+# --worksheet, a worksheet instead, whose answers must begin a page.
 check() {
   local name=$1; shift
-  local status=0
-  "$bin/$program" --handout=latex "$@" </dev/null >"$name.tex" || status=$?
+  local status=0 kind=--handout=latex
+  if [ "${1:-}" = --worksheet ]; then
+    kind=--worksheet=latex; shift
+  fi
+  "$bin/$program" "$kind" "$@" </dev/null >"$name.tex" || status=$?
   if [ "$status" -gt 1 ]; then
     echo "$program $*: status $status"; failed=1; return
   fi
@@ -139,6 +144,16 @@ check() {
             END { exit bad }' "$name.have" "$name.want"; then
     echo "$program $*: the PDF lacks entries"; failed=1; return
   fi
+  if [ "$kind" = --worksheet=latex ]; then
+    # The page that holds "Answers" begins with it, and it is not the first.
+    local page
+    page=$(awk 'BEGIN { RS = "\f" } /(^|\n)Answers\n/ { print NR; exit }' "$name.txt")
+    if [ -z "$page" ] || [ "$page" = 1 ] ||
+       [ "$(awk -v p="$page" 'BEGIN { RS = "\f" } NR == p { print }' "$name.txt" | awk 'NF { print; exit }')" != Answers ]; then
+      echo "$program $*: the answers do not begin a page of their own (page ${page:-none})"; failed=1; return
+    fi
+    sheets=$((sheets + 1))
+  fi
   documents=$((documents + 1))
 }
 
@@ -153,11 +168,17 @@ for program in "$@"; do
     flprcp?) check "$program-pivot" --matrix "m=1 2; 2 4" ;;
     rcppr?) check "$program-pivot" --matrix "A=1 1; 0 1" --matrix "B=-1 1; 1 1" ;;
   esac
+  # Worksheets: drawn, and on given values where some are drawn or where
+  # every exercise is alike.
+  check "$program-sheet" --worksheet --seed 11 --count 3
+  own_values
+  check "$program-sheet-given" --worksheet "${args[@]}" --count 2
   # The working of each inverse: drawn at every size, given, as wide as
   # it may be, and stopped at a zero pivot in its second column.
   case $program in
     flprcp? | rcppr?)
       check "$program-steps" --steps --seed 7 --count 3
+      check "$program-sheet-steps" --worksheet --steps --seed 7 --count 2
       own_values
       check "$program-steps-given" --steps "${args[@]}"
       own_values wide
@@ -169,23 +190,26 @@ for program in "$@"; do
       ;;
   esac
 done
-# The manual's example: its commands from EXAMPLES, in bold, the roff
+# The manual's examples: their commands from EXAMPLES, in bold, the roff
 # escapes undone, as a Unix shell takes them (not the Windows ones): the
-# LaTeX handout and the pdflatex after it.
-example=$(sed -n '/^\.SH EXAMPLES/,/^\.SH/p' "$manual" |
+# LaTeX handout and the pdflatex after it, and the LaTeX worksheet and its.
+examples=$(sed -n '/^\.SH EXAMPLES/,/^\.SH/p' "$manual" |
   awk '/^\.i[ef] \\n\[windows\] \\\{/ { windows = 1; next } windows && /^\.\\}/ { windows = 0; next } !windows' |
-  sed -n 's/^\.B "\(.*\)"$/\1/p' | sed 's/\\-/-/g; s/\\(dq/"/g' |
-  awk '/--handout=latex/ { print; handout = 1; next } handout && /^pdflatex / { print; exit }' || true)
-if [ "$(wc -l <<<"$example")" != 2 ]; then
-  echo "$manual: no example of a LaTeX handout and its pdflatex in EXAMPLES: '$example'"; failed=1
-else
-  mkdir example
-  if ! (cd example && PATH=$bin:$PATH bash -e -c "$example" </dev/null >log 2>&1); then
-    echo "the manual's example failed:"; echo "$example"; cat example/log; failed=1
-  elif grep -n 'Warning\|Overfull\|Underfull' example/*.log; then
-    echo "the manual's example: the log above"; failed=1
+  sed -n 's/^\.B "\(.*\)"$/\1/p' | sed 's/\\-/-/g; s/\\(dq/"/g')
+for kind in handout worksheet; do
+  example=$(grep -v '\.exe' <<<"$examples" |
+    awk -v kind="--$kind=latex" 'index($0, kind) { print; found = 1; next } found && /pdflatex / { print; exit }' || true)
+  if [ "$(wc -l <<<"$example")" != 2 ]; then
+    echo "$manual: no example of a LaTeX $kind and its pdflatex in EXAMPLES: '$example'"; failed=1
+    continue
   fi
-fi
+  mkdir "example-$kind"
+  if ! (cd "example-$kind" && PATH=$bin:$PATH bash -e -c "$example" </dev/null >log 2>&1); then
+    echo "the manual's $kind example failed:"; echo "$example"; cat "example-$kind/log"; failed=1
+  elif grep -n 'Warning\|Overfull\|Underfull' "example-$kind"/*.log; then
+    echo "the manual's $kind example: the log above"; failed=1
+  fi
+done
 
 [ "$failed" = 0 ] || exit 1
-echo "$documents LaTeX handouts of $# programs compile cleanly, no two words of their PDFs touch, no page parts a label from its matrix, and they hold their entries"
+echo "$documents LaTeX documents ($sheets of them worksheets) of $# programs compile cleanly, the worksheets' answers on a page of their own, no two words of their PDFs touch, no page parts a label from its matrix, and they hold their entries"

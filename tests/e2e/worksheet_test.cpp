@@ -3,7 +3,9 @@
 // Each exercise's matrices and each answer are read back and found, byte for
 // byte, in the handout of the exercise's command.
 
+#include <algorithm>
 #include <set>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -205,6 +207,127 @@ INSTANTIATE_TEST_SUITE_P(Table, Worksheets, ::testing::ValuesIn(sheet_cases()), 
     std::string name = info.param.program + "_" + std::to_string(info.index);
     return name;
 });
+
+// The Markdown and LaTeX worksheets: each display of an exercise and of its
+// answer is, byte for byte, a display of the handout of the exercise's
+// command in the same format; the exercises show only the matrices the
+// identity starts from, and ask for the rest; the answers follow them.
+struct Display {
+    std::string label;  // its maths before " = "
+    std::string text;
+};
+
+std::vector<Display> displays_of(const std::string& text, bool latex) {
+    std::vector<Display> v;
+    const std::string open = latex ? "\\shown{" : "$$\n";
+    for (std::size_t at = text.find(open); at != std::string::npos; at = text.find(open, at + 1)) {
+        std::size_t end = std::string::npos;
+        if (latex) {
+            for (const char* close : {"}\n\\shown{", "}\n\\end{screen}"}) end = std::min(end, text.find(close, at));
+        } else {
+            end = text.find("\n$$", at + open.size());
+        }
+        if (end == std::string::npos) break;
+        const std::string body = text.substr(at + open.size(), end - at - open.size());
+        v.push_back({body.substr(0, body.find(" = ")), body});
+        at = latex ? end : end + 3;
+    }
+    return v;
+}
+
+const std::set<std::string> starting_maths = {"A", "B", "m", "m_0"};
+
+class DocumentWorksheets : public ::testing::TestWithParam<std::tuple<std::string, std::string>> {};
+
+TEST_P(DocumentWorksheets, DisplaysAreThoseOfTheHandouts) {
+    const auto& [program, format] = GetParam();
+    const bool latex = format == "latex";
+    std::vector<std::string> args = {"--seed", "21", "--worksheet=" + format, "--count", "2"};
+    if (program.starts_with("flprcp") || program.starts_with("rcppr")) args.emplace_back("--steps");
+    const Output w = run_to_end(program, args);
+    ASSERT_EQ(w.status, 0) << w.out;
+    const std::string answers = latex ? "\\newpage\n\\section*{Answers}" : "\n## Answers\n";
+    const std::size_t key = w.out.find(answers);
+    ASSERT_NE(key, std::string::npos) << w.out;
+    // Each exercise's part of the sheet and of the key, by its heading.
+    const auto parts = [&](std::size_t from, std::size_t to, const std::string& heading) {
+        std::vector<std::string> v;
+        for (int n = 1;; ++n) {
+            const std::string h = heading + std::to_string(n) + (latex ? "}" : "\n");
+            const std::size_t at = w.out.find(h, from);
+            if (at == std::string::npos || at >= to) break;
+            const std::size_t next = w.out.find(heading + std::to_string(n + 1) + (latex ? "}" : "\n"), at);
+            v.push_back(w.out.substr(at, std::min(next, to) - at));
+        }
+        return v;
+    };
+    const std::vector<std::string> sheet = parts(0, key, latex ? "\\section*{Exercise " : "\n## Exercise ");
+    const std::vector<std::string> keyed = parts(key, w.out.size(), latex ? "\\subsection*{Exercise " : "\n### Exercise ");
+    ASSERT_EQ(sheet.size(), 2u);
+    ASSERT_EQ(keyed.size(), 2u);
+    // What the text worksheet asks for, shape by shape, is asked here too:
+    // in LaTeX as empty matrices of those shapes.
+    std::vector<std::string> text_args = args;
+    text_args[2] = "--worksheet";
+    const Sheet text = sheet_of(run_to_end(program, text_args).out);
+    ASSERT_EQ(text.exercises.size(), 2u);
+    for (std::size_t n = 0; n < sheet.size(); ++n) {
+        std::vector<std::string> want, got;
+        for (const std::string& line : text.exercises[n].lines)
+            if (line.rfind("   ", 0) == 0 && line.ends_with(" matrix")) {
+                const std::size_t a = line.rfind(", a ");
+                std::string shape = line.substr(a + 4, line.size() - a - 4 - 7);  // "2 x 3"
+                want.push_back(shape.replace(shape.find(" x "), 3, latex ? " $\\times$ " : " by "));
+            }
+        if (latex) {
+            for (std::size_t at = sheet[n].find("\\underset{\\text{"); at != std::string::npos;
+                 at = sheet[n].find("\\underset{\\text{", at + 1)) {
+                const std::size_t from = at + 16;
+                got.push_back(sheet[n].substr(from, sheet[n].find("}}", from) - from));
+                // Its rows and columns: one & fewer than entries a row.
+                const std::string body = sheet[n].substr(at, sheet[n].find("\\end{pmatrix}", at) - at);
+                const int rows = static_cast<int>(std::count(body.begin(), body.end(), '\n')) - 1;  // after \begin
+                const int cells = static_cast<int>(std::count(body.begin(), body.end(), '&')) + rows;
+                EXPECT_EQ(std::to_string(rows) + " $\\times$ " + std::to_string(cells / rows), got.back());
+            }
+        } else {
+            for (const std::string& line : lines_of(sheet[n]))
+                if (line.rfind("- $", 0) == 0) got.push_back(line.substr(line.rfind(", a ") + 4, line.size() - line.rfind(", a ") - 4 - 7));
+        }
+        EXPECT_EQ(got, want) << program << " exercise " << n + 1;
+    }
+    for (std::size_t n = 0; n < sheet.size(); ++n) {
+        // The command, as the exercise writes it.
+        const std::size_t open = sheet[n].find(latex ? "\\begin{verbatim}\n" : "```\n");
+        ASSERT_NE(open, std::string::npos);
+        const std::size_t start = sheet[n].find('\n', open) + 1;
+        std::string command = sheet[n].substr(start, sheet[n].find(latex ? "\n\\end{verbatim}" : "\n```", start) - start);
+        std::vector<std::string> words = command_words(command);
+        const std::string name = words.front();
+        words.erase(words.begin());
+        words.push_back("--handout=" + format);
+        const Output h = run_to_end(name, words);
+        ASSERT_EQ(h.status, 0) << command;
+        std::set<std::string> computed;
+        for (const Display& d : displays_of(h.out, latex))
+            if (!starting_maths.contains(d.label) && !d.label.starts_with("k")) computed.insert(d.text);
+        for (const Display& d : displays_of(sheet[n], latex)) {
+            if (d.text.find("\\room") != std::string::npos) continue;  // an empty matrix, asked for
+            EXPECT_NE(h.out.find(d.text), std::string::npos) << command << ": " << d.label;
+            EXPECT_TRUE(starting_maths.contains(d.label) || d.label.starts_with("k")) << command << ": " << d.label;
+        }
+        std::set<std::string> answered;
+        for (const Display& d : displays_of(keyed[n], latex)) {
+            EXPECT_NE(h.out.find(d.text), std::string::npos) << command << ": " << d.label;
+            answered.insert(d.text);
+        }
+        for (const std::string& c : computed) EXPECT_TRUE(answered.contains(c)) << command << ": " << c.substr(0, 40);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DocumentWorksheets,
+                         ::testing::Combine(::testing::ValuesIn(program_names()), ::testing::Values("markdown", "latex")),
+                         [](const auto& info) { return std::get<0>(info.param) + "_" + std::get<1>(info.param); });
 
 // A drawn exercise that would stop at a zero pivot is drawn again from the
 // next seed: flprcpz --seed 129 3 is singular.
