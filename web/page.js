@@ -664,8 +664,8 @@
       }
       var example = document.createElement('code');
       example.textContent = p.whole ? '-3' : '-3/4';
-      $('values-syntax').replaceChildren('Each entry ' + (p.whole ? 'a whole number' : 'a whole number or a fraction, as ') ,
-        p.whole ? '' : example, p.whole ? ', kept as typed.' : ', kept as typed. ',
+      $('values-syntax').replaceChildren('Each entry ' + (p.whole ? 'a whole number' : 'a whole number or a fraction, as '),
+        p.whole ? '' : example, ', kept as typed. ',
         'Fill every matrix, or leave them empty to draw them' + (p.scalar ? '; k likewise.' : '.'));
     } else {
       $('values-syntax').replaceChildren('The matrices are drawn; ask for your own to type them in.');

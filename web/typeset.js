@@ -99,7 +99,9 @@
         var ops = M.element('mtable', t.ops.map(function (op) {
           return M.element('mtr', [M.element('mtd', [M.tex(op.maths)])]);
         }), { class: 'ops' });
-        var arrow = M.element('mover', [M.token('mo', '\u2192', { stretchy: 'true' }), ops]);
+        // A long arrow of its own length: a stretched one is drawn without
+        // its head by some fonts.
+        var arrow = M.element('mover', [M.token('mo', '\u27f6', { stretchy: 'false' }), ops]);
         var item = html('div', 'item transition');
         var before = M.math([M.matrix(t.before)]);
         before.setAttribute('class', 'value before');

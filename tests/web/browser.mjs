@@ -1028,6 +1028,20 @@ if (wanted('values')) {
         `${name}: the chooser names its identity and offers its sizes`, `  ${sizes}`);
     }
     check(await page.$eval('#chooser', (e) => !e.hidden), 'without a demonstration the chooser is shown');
+    // Everything of the chooser above the fold, the grids of two 3 x 3
+    // matrices too, on a laptop and on a phone.
+    for (const [width, height] of [[1280, 800], [390, 844]]) {
+      await page.setViewport({ width, height, deviceScaleFactor: 1 });
+      await chooseProgram('rcpprz');
+      await setSize(['3']);
+      if (!(await page.$eval('#own', (e) => e.checked))) await page.click('#own');
+      await frames();
+      const below = await page.evaluate(() => [...document.querySelectorAll('#chooser .tile, #chooser input:not([type=radio]), #chooser select, #entries label, #run')]
+        .filter((e) => { const r = e.getBoundingClientRect(); return r.bottom > innerHeight || r.right > innerWidth || r.width === 0; })
+        .map((e) => e.name || e.id || e.className));
+      check(below.length === 0 && await page.evaluate(() => document.documentElement.scrollWidth <= innerWidth),
+        `${width}x${height}: the whole chooser is above the fold`, `  below it: ${below}`);
+    }
   }
 
   // At each pause the status line says what the program waits for, and the
