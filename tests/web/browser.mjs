@@ -341,6 +341,7 @@ const typesetValues = () => page.evaluate(() => {
   const matrix = (math) => ({
     rows: [...math.querySelector('mtable').children].map((tr) => [...tr.children].map(entry)),
     bar: [...math.querySelectorAll('mtd.bar')].length,
+    barAt: [...math.querySelectorAll('mtr')].map((tr) => [...tr.children].findIndex((td) => td.classList.contains('bar'))),
   });
   const out = [];
   for (const item of document.querySelectorAll('#maths .items > .item')) {
@@ -487,7 +488,8 @@ if (wanted('typeset')) {
     if (!mine(i + 1)) continue;
     const { screens } = await typesetRun(name, 11 + i, [name === 'rcpprq' ? '3' : '4'], { steps: true });
     const bars = screens.flat().filter((m) => m.bar > 0);
-    check(bars.length > 0 && bars.every((m) => m.bar === m.rows.length && m.rows[0].length === 2 * m.rows.length),
+    check(bars.length > 0 && bars.every((m) => m.bar === m.rows.length && m.rows[0].length === 2 * m.rows.length &&
+      m.barAt.every((c) => c === m.rows.length)),
       `${name} --steps: the augmented matrices have a bar between their halves`, `  ${JSON.stringify(bars.slice(0, 2))}`);
     const moves = screens.flat().filter((m) => m.before);
     check(moves.length > 0, `${name} --steps: the row operations go from one matrix to the next`);
@@ -715,8 +717,7 @@ if (wanted('values')) {
   // The form with the teacher's values: the run is what the console program
   // runs with --matrix and --scalar and the same keys; the link carries the
   // values, and opening it runs the same and fills the grids.
-  if (mine(0)) 
-  for (const [name, seed, args, values, count, view] of [
+  if (mine(0)) for (const [name, seed, args, values, count, view] of [
     ['rcpprz', 7, [], { A: '2 1; 1 1', B: '1 2; 3 4' }, 1, 'maths'],
     ['flpkq', 5, [], { k: '4/6', A: '1/2 -3; 0 5/4' }, 1, 'console'],
     ['flpkz', 9, ['3'], { k: '-3' }, 2, 'maths'],
@@ -774,8 +775,7 @@ if (wanted('values')) {
   // Bad values: the program's own message in the status line (and in the
   // terminal), exit status 2 and nothing run, as on the command line; the
   // link still says what was asked, and there is no handout.
-  if (mine(2)) 
-  for (const [name, values, args, form] of [
+  if (mine(2)) for (const [name, values, args, form] of [
     ['flpsz', { A: '1/2 3; 1 1', B: '1 2; 3 4' }, ['2'], true],
     ['rcpprz', { A: '2 1; 1 1' }, ['2'], true],
     ['flpkq', { k: '1/0' }, ['2'], true],
@@ -886,20 +886,20 @@ if (wanted('values')) {
   // both views.
   if (mine(6)) {
     await online();
-  for (const view of ['console', 'maths']) {
-    const [name, seed, args] = ['flpkq', 31, ['3']];
-    const { keys } = await compare(name, seed, args, {}, served, { view });
-    holdWasm = 700;
-    await page.goto(link(name, args, seed, served, {}, { view }));
-    await focusStage();
-    await press(keys);
-    const before = await state();
-    check(before.state === 'running' && before.output === '', `type-ahead (${view}): typed before the program started`, `  ${before.state}`);
-    await ended();
-    const got = await state();
-    const want = native(name, seed, args, keys);
-    check(got.output === want.output && got.status === 0, `type-ahead (${view}): output`, difference(got.output, want.output));
-  }
+    for (const view of ['console', 'maths']) {
+      const [name, seed, args] = ['flpkq', 31, ['3']];
+      const { keys } = await compare(name, seed, args, {}, served, { view });
+      holdWasm = 700;
+      await page.goto(link(name, args, seed, served, {}, { view }));
+      await focusStage();
+      await press(keys);
+      const before = await state();
+      check(before.state === 'running' && before.output === '', `type-ahead (${view}): typed before the program started`, `  ${before.state}`);
+      await ended();
+      const got = await state();
+      const want = native(name, seed, args, keys);
+      check(got.output === want.output && got.status === 0, `type-ahead (${view}): output`, difference(got.output, want.output));
+    }
   }
 
   // The end of a run, Run again, the chooser folded away and back, the form,
@@ -974,30 +974,30 @@ if (wanted('values')) {
   // offers the Help panel.
   if (mine(10)) {
     await online();
-  for (const [query, name, words] of [
-    ['program=flpsz&args=3&seed=abc', 'flpsz', ['--seed=abc', '3']],
-    ['program=nulaz&seed=1&args=--frobnicate', 'nulaz', ['--seed=1', '--frobnicate']],
-    ['program=nulaz&seed=1&args=--help&view=console', 'nulaz', ['--seed=1', '--help']],
-  ]) {
-    const want = console_(name, words, []);
-    await page.goto(`${served}?${query}&view=console`);
-    await ended();
-    const got = await state();
-    check(got.status === want.status && got.output === want.output && got.errors === want.errors,
-      `?${query}: as the command line`, `  status ${got.status} (want ${want.status})\n${difference(got.errors + got.output, want.errors + want.output)}`);
-    if (want.errors === '') continue;
-    const [line, hint] = want.errors.split('\n');
-    const shown = await page.waitForFunction((l) => document.querySelector('.xterm-rows').textContent.replace(/\u00a0/g, ' ').includes(l),
-      { timeout: 5000 }, line).then(() => true, () => false);
-    check(shown, `?${query}: the message is shown in the terminal`, `  ${line}`);
-    check(hint.startsWith('Try ') && !(await terminalText()).includes(hint), `?${query}: no hint to type --help in the terminal`);
-    const said = await statusText();
-    check(said.startsWith(`${name} did not start: ${line.replace(`${name}: `, '')}`), `?${query}: the status line says why`, `  ${said}`);
-    await page.click('#status button');
-    await page.waitForFunction(() => document.getElementById('help-panel').open, { timeout: 5000 });
-    check(await page.$eval('#help-text', (e) => e.textContent) === console_(name, ['--help'], []).output, `?${query}: Help shows ${name} --help`);
-    await page.click('#help-close');
-  }
+    for (const [query, name, words] of [
+      ['program=flpsz&args=3&seed=abc', 'flpsz', ['--seed=abc', '3']],
+      ['program=nulaz&seed=1&args=--frobnicate', 'nulaz', ['--seed=1', '--frobnicate']],
+      ['program=nulaz&seed=1&args=--help&view=console', 'nulaz', ['--seed=1', '--help']],
+    ]) {
+      const want = console_(name, words, []);
+      await page.goto(`${served}?${query}&view=console`);
+      await ended();
+      const got = await state();
+      check(got.status === want.status && got.output === want.output && got.errors === want.errors,
+        `?${query}: as the command line`, `  status ${got.status} (want ${want.status})\n${difference(got.errors + got.output, want.errors + want.output)}`);
+      if (want.errors === '') continue;
+      const [line, hint] = want.errors.split('\n');
+      const shown = await page.waitForFunction((l) => document.querySelector('.xterm-rows').textContent.replace(/\u00a0/g, ' ').includes(l),
+        { timeout: 5000 }, line).then(() => true, () => false);
+      check(shown, `?${query}: the message is shown in the terminal`, `  ${line}`);
+      check(hint.startsWith('Try ') && !(await terminalText()).includes(hint), `?${query}: no hint to type --help in the terminal`);
+      const said = await statusText();
+      check(said.startsWith(`${name} did not start: ${line.replace(`${name}: `, '')}`), `?${query}: the status line says why`, `  ${said}`);
+      await page.click('#status button');
+      await page.waitForFunction(() => document.getElementById('help-panel').open, { timeout: 5000 });
+      check(await page.$eval('#help-text', (e) => e.textContent) === console_(name, ['--help'], []).output, `?${query}: Help shows ${name} --help`);
+      await page.click('#help-close');
+    }
   }
   if (mine(10)) {
     await online();
@@ -1046,8 +1046,7 @@ if (wanted('values')) {
 
   // At each pause the status line says what the program waits for, and the
   // screen as text holds its labels and rows (in both views).
-  if (mine(12)) 
-  for (const view of ['console', 'maths']) {
+  if (mine(12)) for (const view of ['console', 'maths']) {
     const [name, seed, args] = ['rcpprq', 3, ['3']];
     await open(link(name, args, seed, single, {}, { view }));
     let pauses = 0;
