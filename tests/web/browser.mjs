@@ -1407,18 +1407,22 @@ if (wanted('presentation')) {
     const items = await page.$$eval('#maths .item', (es) => Math.max(...es.map((e) => e.getBoundingClientRect().bottom)));
     check(!l.sideways && items <= under + 0.5, `${what}: the floating keys cover nothing of the screen`, `  items end at ${items}, keys at ${under}`);
     // Unused, the keys fade; a touch brings them back.
-    await pause(3600);
-    const faded = (await controls())[0].opacity;
+    const opacity = () => page.evaluate(() => Number(getComputedStyle(document.getElementById('under')).opacity));
+    const since = Date.now();
+    await page.waitForFunction(() => Number(getComputedStyle(document.getElementById('under')).opacity) < 0.5, { timeout: 8000 }).catch(() => {});
+    const faded = await opacity();
+    const after = Date.now() - since;
     await page.mouse.move(10, 10);
-    await pause(700);
-    const back = (await controls())[0].opacity;
+    await page.waitForFunction(() => Number(getComputedStyle(document.getElementById('under')).opacity) === 1, { timeout: 3000 }).catch(() => {});
+    const back = await opacity();
+    check(after >= 2500, `${what}: the keys stay while in use`, `  faded after ${after} ms`);
     check(faded < 0.5 && back === 1, `${what}: the keys fade while unused and come back`, `  ${faded} then ${back}`);
     // The buttons drive the run to its end; then Run again, in presentation.
     const pressed = await byButtons(['Enter']);
     const out = (await state()).output;
     check(out === native(name, seed, args, pressed).output, `${what}: the buttons work as the keys`);
-    const after = await controls();
-    check(after[3].shown && after[3].inside && after[3].big && after[3].name === 'Run again', `${what}: Run again after the run`, `  ${JSON.stringify(after[3])}`);
+    const finished = await controls();
+    check(finished[3].shown && finished[3].inside && finished[3].big && finished[3].name === 'Run again', `${what}: Run again after the run`, `  ${JSON.stringify(finished[3])}`);
     await page.click('#again');
     await settled();
     const keys = await drive();
