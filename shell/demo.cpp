@@ -15,9 +15,20 @@ struct run_state {
     ratmat::rmatrix* m;
     ratmat::fraction k;
     screens& out;
+    pivotstop* probe = nullptr;
 };
 
-void compute(const run_state& s, const operation& op, bool working) {
+// A matrix the identity starts from: an input, or one the steps set to zero.
+bool starts(const identity& id, slot m) {
+    for (const input& in : id.inputs)
+        if (in.matrix == m) return true;
+    for (const step& st : id.steps)
+        if (st.op.what == calc::zero && st.op.z == m) return true;
+    return false;
+}
+
+// False where a probed demonstration ends: at an inverse that would stop.
+bool compute(const run_state& s, const operation& op, bool working) {
     ratmat::rmatrix* m = s.m;
     switch (op.what) {
     case calc::none:
@@ -44,28 +55,37 @@ void compute(const run_state& s, const operation& op, bool working) {
         ratmat::transpose(&m[op.x], &m[op.z]);
         break;
     case calc::inverse:
+        if (s.probe != nullptr && stopsatpivot(s.p, m, op, s.probe->matrix, s.probe->singular)) {
+            s.probe->stops = true;
+            return false;
+        }
         invert(s.p, m, op, s.out, working);
         break;
     }
+    return true;
 }
 
-void perform(const run_state& s, const step& st) {
+bool perform(const run_state& s, const step& st) {
     switch (st.what) {
     case verb::clear:
         s.out.clear(nullptr);
-        return;
+        return true;
     case verb::pause:
         s.out.pause();
-        return;
+        return true;
     case verb::kline:
         s.out.kline(s.k);
-        return;
+        return true;
     case verb::row:
         break;
     }
-    if (st.label != nullptr) s.out.label({st.newline, st.blanks, st.label, nameof(*s.p.demo, st.shown).maths});
-    compute(s, st.op, false);
+    const identity& id = *s.p.demo;
+    if (st.label != nullptr)
+        s.out.label({st.newline, st.blanks, st.label, nameof(id, st.shown).maths, st.shown == nil ? -1 : st.shown,
+                     st.shown != nil && starts(id, st.shown)});
+    if (!compute(s, st.op, false)) return false;
     if (st.shown != nil) s.out.show(&s.m[st.shown]);
+    return true;
 }
 
 // The working of the inverses that the steps from `from` to the next pause
@@ -88,7 +108,7 @@ void workings(const run_state& s, std::span<const step> steps, std::size_t from,
 
 }  // namespace
 
-void demo(const program& p, int rows, int columns, const given& values, screens& out, bool steps) {
+void demo(const program& p, int rows, int columns, const given& values, screens& out, const demoflags& flags) {
     const identity& id = *p.demo;
     double arena[most_doubles];
     ratmat::rmatrix m[most_matrices];
@@ -98,7 +118,7 @@ void demo(const program& p, int rows, int columns, const given& values, screens&
         used += rows * m[i].width;
     }
 
-    run_state s{p, m, {0, 1}, out};
+    run_state s{p, m, {0, 1}, out, flags.probe};
     // Every value is drawn, so that a given one changes none of the others.
     if (id.scalar) s.k = drawk(p.k);
     for (const input& in : id.inputs) fillm(p.entries, rows, &m[in.matrix]);
@@ -106,8 +126,8 @@ void demo(const program& p, int rows, int columns, const given& values, screens&
     for (std::size_t i = 0; i < id.inputs.size(); ++i)
         if (values.matrices[i].present) place(values.matrices[i], &m[id.inputs[i].matrix]);
     for (std::size_t i = 0; i < id.steps.size(); ++i) {
-        if (steps && (i == 0 || id.steps[i - 1].what == verb::pause)) workings(s, id.steps, i, arena, used);
-        perform(s, id.steps[i]);
+        if (flags.steps && (i == 0 || id.steps[i - 1].what == verb::pause)) workings(s, id.steps, i, arena, used);
+        if (!perform(s, id.steps[i])) return;
     }
 }
 

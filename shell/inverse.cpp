@@ -250,6 +250,29 @@ void watch(const ratmat::invstep& st, void* context) {
 
 }  // namespace
 
+bool stopsatpivot(const program& p, const ratmat::rmatrix* m, const operation& op, const char*& matrix,
+                  bool& singular) {
+    const ratmat::rmatrix& x = m[op.x];
+    const int n = x.rows;
+    // A pivot is 0 just where its leading block is singular and the one
+    // before it is not.
+    double block[2 * 5 * 5], work[2 * 5 * 5];
+    bool stops = false;
+    for (int k = 1; k <= n && k <= 5 && !stops; ++k) {
+        ratmat::rmatrix a{k, 2 * k, block}, w{k, 2 * k, work};
+        for (int r = 0; r < k; ++r)
+            for (int c = 0; c < k; ++c) ratmat::setfraction(&a, r, c, ratmat::fractionat(&x, r, c));
+        stops = ratmat::detm(&a, &w).numerator == 0;
+    }
+    if (!stops) return false;
+    matrix = nameof(*p.demo, op.x).text;
+    // Singular: the whole source's determinant is 0.
+    double whole_work[2 * 5 * 5];
+    ratmat::rmatrix w{n, 2 * n, whole_work};
+    singular = ratmat::detm(&x, &w).numerator == 0;
+    return true;
+}
+
 void invert(const program& p, ratmat::rmatrix* m, const operation& op, screens& out, bool working) {
     const identity& id = *p.demo;
     const invwork& w = id.work;

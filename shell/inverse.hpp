@@ -15,4 +15,10 @@ namespace shell {
 // their own, each ended by a pause.
 void invert(const program& p, ratmat::rmatrix* m, const operation& op, screens& out, bool working);
 
+// Whether invm of op would meet a zero pivot: a leading block of its source
+// with determinant 0. Where it would, says which matrix and whether it is
+// singular.
+bool stopsatpivot(const program& p, const ratmat::rmatrix* m, const operation& op, const char*& matrix,
+                  bool& singular);
+
 }  // namespace shell

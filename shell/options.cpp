@@ -127,6 +127,12 @@ options parseoptions(const program& p, int argc, char** argv) {
             o.steps = true;
             continue;
         }
+        if (std::strncmp(word, "--worksheet", 11) == 0 && (word[11] == '\0' || word[11] == '=')) {
+            o.worksheet = true;
+            if (word[11] == '=' && !formatnamed(word + 12, o.style))
+                return usage_error(p, "option '--worksheet': invalid format '%s' (text, markdown or latex)", word + 12);
+            continue;
+        }
         const char* name = word + 2;
         const char* equals = std::strchr(name, '=');
         const std::size_t length = equals != nullptr ? static_cast<std::size_t>(equals - name) : std::strlen(name);
@@ -173,7 +179,7 @@ options parseoptions(const program& p, int argc, char** argv) {
             break;
         }
     }
-    if (counted && !o.handout) {
+    if (counted && !o.handout && !o.worksheet) {
         usageerror(p, "option '--count' works only with --handout");
         return usage_error();
     }

@@ -20,6 +20,7 @@ struct options {
     format style = format::text;
     int count = 1;          // --count: demonstrations of a handout
     bool steps = false;     // --steps: the working of every inverse
+    bool worksheet = false; // --worksheet: exercises and their answers, in style
 };
 
 // Reads the options of argv, left to right, up to the first --help or

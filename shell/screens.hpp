@@ -22,6 +22,8 @@ struct label {
     int blanks = 0;
     const char* text = "";
     const char* maths = "";
+    int matrix = -1;     // the identity's matrix it labels (its slot), or -1
+    bool start = false;  // a matrix the identity starts from: an input, or one set to zero
 };
 
 // A name or a value as prose writes it: in the console's text and in maths.

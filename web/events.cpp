@@ -162,16 +162,13 @@ void eventscreens::label(const shell::label& l) {
     e.raw("}").send();
 }
 
-void eventscreens::show(const ratmat::rmatrix* m) {
-    event e;
-    e.raw("{\"matrix\":");
-    matrix(e, m, p_.display);
-    e.raw("}").send();
-}
+void eventscreens::show(const ratmat::rmatrix* m) { matrixevent("matrix", m); }
 
-void eventscreens::augmented(const ratmat::rmatrix* m) {
+void eventscreens::augmented(const ratmat::rmatrix* m) { matrixevent("augmented", m); }
+
+void eventscreens::matrixevent(const char* kind, const ratmat::rmatrix* m) {
     event e;
-    e.raw("{\"augmented\":");
+    e.raw("{").string(kind).raw(":");
     matrix(e, m, p_.display);
     e.raw("}").send();
 }

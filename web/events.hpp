@@ -42,6 +42,7 @@ public:
     void stopping(const shell::sentence& why) override;
 
 private:
+    void matrixevent(const char* kind, const ratmat::rmatrix* m);
     const shell::program& p_;
 };
 

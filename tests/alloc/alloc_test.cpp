@@ -270,6 +270,24 @@ TEST(NoAllocation, InverseSteps) {
     EXPECT_EQ(c.count(), 0);
 }
 
+TEST(NoAllocation, WatchedInverseAndDeterminant) {
+    for (int n = 1; n <= 4; ++n) {
+        inverse_set w(n);
+        fill(w.squares[0], [&](int i, int c) { return dominant(i, c, n); }, [](int i, int c) { return 1.0 + (i + 2 * c) % 4; });
+        std::copy(w.squares[0].store.begin(), w.squares[0].store.end(), w.squares[1].store.begin());
+        matrix work(n, n);
+        long steps = 0;
+        counted c;
+        auto& s = w.squares;
+        ratmat::invmsteps(&s[0].m, &s[1].m, &s[2].m, &s[3].m, &s[4].m, &s[5].m, &s[6].m, &s[7].m, &w.wide[0].m,
+                          &w.wide[1].m, [](const ratmat::invstep&, void* count) { ++*static_cast<long*>(count); },
+                          &steps);
+        ratmat::detm(&s[1].m, &work.m);
+        EXPECT_EQ(c.count(), 0) << "order " << n;
+        EXPECT_EQ(steps, 6 + 2 * n + (n - 1)) << "order " << n;
+    }
+}
+
 // Runs body with standard output sent to /dev/null.
 template <class Body>
 void quietly(Body body) {

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # One full demonstration of a program under valgrind, with a fixed seed.
 #
-#   heap_summary.sh <valgrind> <program> <fixed-time shim>
+#   heap_summary.sh <valgrind> <program> <fixed-time shim> [option...]
+#
+# The options come before the size: --steps shows every inverse's working,
+# --worksheet=latex a worksheet.
 #
 # Neither the library nor the programs allocate. What a run may still show:
 #   - the buffers that stdio gives standard input and standard output at their
@@ -19,6 +22,8 @@ set -uo pipefail
 valgrind=$1
 program=$2
 shim=$3
+shift 3
+options=("$@")
 . "$(dirname "$0")/../support/need.sh"
 need "$valgrind" valgrind
 name=$(basename "$program")
@@ -37,7 +42,7 @@ head -c 64 /dev/zero | tr '\0' x > "$input"
 
 seed=""
 for try in $(seq 1000 1100); do
-    if LD_PRELOAD="$shim" RATMAT_FIXED_TIME="$try" "$program" "${size[@]}" < "$input" > /dev/null; then
+    if LD_PRELOAD="$shim" RATMAT_FIXED_TIME="$try" "$program" "${options[@]}" "${size[@]}" < "$input" > /dev/null; then
         seed=$try
         break
     fi
@@ -49,10 +54,10 @@ fi
 
 LD_PRELOAD="$shim" RATMAT_FIXED_TIME="$seed" "$valgrind" --error-exitcode=99 --run-libc-freeres=no \
     --run-cxx-freeres=no --leak-check=full --show-leak-kinds=all --num-callers=30 --log-file="$log" \
-    "$program" "${size[@]}" < "$input" > /dev/null
+    "$program" "${options[@]}" "${size[@]}" < "$input" > /dev/null
 status=$?
 if [ "$status" -ne 0 ]; then
-    echo "$name ${size[*]} (seed $seed): exit status $status under valgrind"
+    echo "$name ${options[*]} ${size[*]} (seed $seed): exit status $status under valgrind"
     cat "$log"
     exit 1
 fi
@@ -69,7 +74,7 @@ read -r blocks from_stdio from_loading <<< "$(awk '
     open && /== *$/ { tally(); open = 0 }
     function tally() { blocks++; if (stdio) s++; else if (loading && !in_main) l++ }
     END { if (open) tally(); print blocks + 0, s + 0, l + 0 }' "$log")"
-echo "$name ${size[*]} (seed $seed): $allocs allocations, $frees frees; at exit $blocks blocks:" \
+echo "$name ${options[*]} ${size[*]} (seed $seed): $allocs allocations, $frees frees; at exit $blocks blocks:" \
     "$from_stdio stdio buffers, $from_loading from loading libraries"
 if [ -z "$allocs" ] || [ "$frees" -ne 0 ] || [ "$blocks" -ne "$allocs" ] || [ "$from_stdio" -gt 2 ] ||
     [ $((from_stdio + from_loading)) -ne "$blocks" ]; then

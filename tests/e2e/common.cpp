@@ -41,6 +41,52 @@ std::string statement_of(const Program& p) {
     return "";
 }
 
+std::vector<std::string> lines_of(std::string_view text) {
+    std::vector<std::string> v;
+    for (std::size_t start = 0; start <= text.size();) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        v.emplace_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return v;
+}
+
+std::vector<std::string> command_words(std::string_view command) {
+    std::vector<std::string> w;
+    std::string word;
+    bool quoted = false, any = false;
+    for (std::size_t i = 0; i < command.size(); ++i) {
+        const char c = command[i];
+        if (c == '\\' && i + 1 < command.size() && command[i + 1] == '\n') {
+            ++i;
+        } else if (c == '"') {
+            quoted = !quoted;
+            any = true;
+        } else if ((c == ' ' || c == '\n') && !quoted) {
+            if (any) w.push_back(word);
+            word.clear();
+            any = false;
+        } else {
+            word += c;
+            any = true;
+        }
+    }
+    if (any) w.push_back(word);
+    return w;
+}
+
+Output run_to_end(std::string_view name, const std::vector<std::string>& args) {
+    runner::launch how;
+    how.program = std::string(name);
+    how.args = args;
+    runner::session s(how);
+    Output o;
+    o.status = s.await_exit();
+    o.out = s.output();
+    return o;
+}
+
 ::testing::AssertionResult same_bytes(std::string_view expected, std::string_view actual) {
     if (expected == actual) return ::testing::AssertionSuccess();
     std::size_t at = 0;

@@ -21,6 +21,21 @@ std::string program_name(const ::testing::TestParamInfo<std::string>& info);
 // The identity as --help, the manual and the handouts write it.
 std::string statement_of(const Program& p);
 
+// The lines of a text, without their line ends.
+std::vector<std::string> lines_of(std::string_view text);
+
+// The words of a command as a shell reads them: blanks outside double quotes
+// separate them, a backslash and a line break join two lines.
+std::vector<std::string> command_words(std::string_view command);
+
+// A run with standard input open and empty, to its end: standard output and
+// error, and the exit status.
+struct Output {
+    std::string out;
+    int status = -1;
+};
+Output run_to_end(std::string_view name, const std::vector<std::string>& args);
+
 // Equal bytes, or the place of the first difference with some context.
 ::testing::AssertionResult same_bytes(std::string_view expected, std::string_view actual);
 

@@ -6,6 +6,8 @@
 
 #include <gmpxx.h>
 
+#include <oracle/rational.hpp>
+
 #include <map>
 #include <optional>
 #include <string>
@@ -16,32 +18,9 @@
 namespace e2e {
 namespace {
 
-struct Output {
-    std::string out;
-    int status = -1;
-};
-
 Output handout(std::string_view name, std::vector<std::string> args) {
     args.emplace_back("--handout");
-    runner::launch how;
-    how.program = std::string(name);
-    how.args = args;
-    runner::session s(how);
-    Output o;
-    o.status = s.await_exit();
-    o.out = s.output();
-    return o;
-}
-
-std::vector<std::string> lines_of(std::string_view text) {
-    std::vector<std::string> v;
-    for (std::size_t start = 0; start <= text.size();) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        v.emplace_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return v;
+    return run_to_end(name, args);
 }
 
 // ---------------------------------------------------------------- reading a handout back
@@ -173,12 +152,7 @@ std::string without_working(const std::string& text) {
 
 Matrix product(const Matrix& a, const Matrix& b) {
     Matrix c;
-    for (const Row& ar : a.rows) {
-        Row r(b.rows[0].size(), 0);
-        for (std::size_t j = 0; j < r.size(); ++j)
-            for (std::size_t k = 0; k < ar.size(); ++k) r[j] += ar[k] * b.rows[k][j];
-        c.rows.push_back(r);
-    }
+    c.rows = oracle::product(a.rows, b.rows);
     return c;
 }
 
@@ -435,26 +409,6 @@ INSTANTIATE_TEST_SUITE_P(Table, StepsOf, ::testing::ValuesIn(steps_cases()), [](
 
 // ---------------------------------------------------------------- zero pivots
 
-mpq_class determinant(std::vector<Row> a) {
-    const std::size_t n = a.size();
-    mpq_class det = 1;
-    for (std::size_t j = 0; j < n; ++j) {
-        std::size_t p = j;
-        while (p < n && a[p][j] == 0) ++p;
-        if (p == n) return 0;
-        if (p != j) {
-            std::swap(a[p], a[j]);
-            det = -det;
-        }
-        det *= a[j][j];
-        for (std::size_t k = j + 1; k < n; ++k) {
-            const mpq_class f = a[k][j] / a[j][j];
-            for (std::size_t c = j; c < n; ++c) a[k][c] -= f * a[j][c];
-        }
-    }
-    return det;
-}
-
 struct PivotCase {
     std::string label;
     std::string a;       // rcpprz's A, whose inverse comes first
@@ -482,7 +436,7 @@ TEST_P(ZeroPivots, SayWhatTheColumnNeeds) {
         a.push_back(row_of(c.a.substr(start, end - start), bar)->first);
         start = end + 1;
     }
-    const mpq_class det = determinant(a);
+    const mpq_class det = oracle::determinant(a, a.size());
     EXPECT_EQ(det == 0, c.exchange.empty()) << "the table's case";
     const std::vector<Screen> screens = screens_of(h.out);
     const Screen& last = screens.back();

@@ -1,0 +1,68 @@
+#include <shell/command.hpp>
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+
+#include <shell/values.hpp>
+
+namespace shell {
+
+int written(const program& p) {
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+    std::fprintf(stderr, "%s: cannot write standard output\n", p.name);
+    return 1;
+}
+
+dimensions demonstrationsize(const program& p, const options& o, char** argv) {
+    // Given matrices bring their size; nothing is drawn for it.
+    return o.values.matrices_given() ? o.values.size() : choosesize(*p.size, o.operands + 1, argv);
+}
+
+void commandline::put(const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    const int n = std::vsnprintf(text_ + length_, sizeof text_ - length_, format, arguments);
+    va_end(arguments);
+    if (n > 0) length_ = std::min(length_ + static_cast<std::size_t>(n), sizeof text_ - 1);
+}
+
+bool anydrawn(const program& p, const options& o) {
+    const given& g = o.values;
+    return !g.matrices_given() || (p.demo->scalar && !g.scalar);
+}
+
+void repeatcommand(const program& p, const options& o, std::uint32_t seed, const char* const* argv,
+                   commandline& c) {
+    const given& g = o.values;
+    c.put("%s", p.name);
+    if (anydrawn(p, o)) c.put(" --seed %lu", static_cast<unsigned long>(seed));
+    if (o.steps) c.put(" --steps");
+    char value[48];
+    if (g.scalar) {
+        writevalue(value, sizeof value, g.k.numerator, g.k.denominator);
+        c.put(" --scalar %s", value);
+    }
+    if (g.matrices_given()) {
+        const auto& inputs = p.demo->inputs;
+        for (std::size_t i = 0; i < inputs.size(); ++i) {
+            const givenmatrix& m = g.matrices[i];
+            c.put(" --matrix \"%s=", inputs[i].name);
+            for (int r = 0; r < m.rows; ++r)
+                for (int col = 0; col < m.columns; ++col) {
+                    const double* e = m.entries + 2 * (r * largest_order + col);
+                    writevalue(value, sizeof value, e[0], e[1]);
+                    c.put("%s%s", col > 0 ? " " : r > 0 ? "; " : "", value);
+                }
+            c.put("\"");
+        }
+        return;
+    }
+    dimensions size{};
+    if (givensize(*p.size, o.operands + 1, argv, size)) {
+        c.put(" %d", size.rows);
+        if (p.size->dimensions == 2) c.put(" %d", size.columns);
+    }
+}
+
+}  // namespace shell

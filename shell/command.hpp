@@ -1,0 +1,43 @@
+#pragma once
+// What every kind of run shares: the size of each demonstration, the command
+// that shows the same demonstrations on the console, and the last check of
+// standard output.
+
+#include <cstddef>
+#include <cstdint>
+
+#include <shell/options.hpp>
+#include <shell/program.hpp>
+#include <shell/sizes.hpp>
+
+namespace shell {
+
+// 0 once standard output has taken everything printed, else 1 with a message.
+int written(const program& p);
+
+// The size of each demonstration: that of the given matrices, the one the
+// size arguments give, or drawn.
+dimensions demonstrationsize(const program& p, const options& o, char** argv);
+
+// A command line built up in place: every value fits, the longest two
+// matrices of 25 entries of 34 characters each included.
+class commandline {
+public:
+    [[gnu::format(printf, 2, 3)]] void put(const char* format, ...);
+    const char* text() const { return text_; }
+
+private:
+    char text_[4096] = {};
+    std::size_t length_ = 0;
+};
+
+// The command that shows the same demonstrations on the console: the seed
+// where anything is drawn, then the given values (each --matrix in double
+// quotes, which every shell takes), or else the size the arguments give.
+void repeatcommand(const program& p, const options& o, std::uint32_t seed, const char* const* argv,
+                   commandline& c);
+
+// Whether anything of a demonstration is drawn: a matrix or k not given.
+bool anydrawn(const program& p, const options& o);
+
+}  // namespace shell

@@ -1,0 +1,283 @@
+#include <shell/worksheet.hpp>
+
+#include <cstdio>
+#include <cstring>
+
+#include <shell/command.hpp>
+#include <shell/consoleview.hpp>
+#include <shell/demo.hpp>
+#include <shell/random.hpp>
+#include <shell/options.hpp>
+
+namespace shell {
+
+namespace {
+
+constexpr int most_exercises = 100;
+// Seeds tried for one exercise before the worksheet gives up on a new one.
+constexpr int tries = 4096;
+
+// A label's text on one line, without its aligning blanks and its " :".
+void plainlabel(const char* label, char* text, std::size_t size) {
+    std::size_t n = 0;
+    for (const char* s = label; *s != '\0' && n + 1 < size; ++s) {
+        const bool blank = *s == ' ' || *s == '\n';
+        if (blank && (n == 0 || text[n - 1] == ' ')) continue;
+        text[n++] = blank ? ' ' : *s;
+    }
+    while (n > 0 && text[n - 1] == ' ') --n;
+    if (n >= 2 && text[n - 1] == ':' && text[n - 2] == ' ') n -= 2;
+    text[n] = '\0';
+}
+
+// The matrices an exercise starts from and those it asks for, as one
+// demonstration shows them; nothing of the working.
+class collector : public screens {
+public:
+    // The matrices asked for: each the first time it is shown.
+    struct asked {
+        int matrix;
+        char text[160];
+        const char* maths;
+        int rows;
+        int columns;
+    };
+
+    void demonstration(int) override {}
+    void clear(const working* w) override { in_working_ = w != nullptr; }
+    void pause() override {}
+    void kline(ratmat::fraction k) override {
+        k_ = k;
+        has_k_ = true;
+    }
+    void label(const shell::label& l) override {
+        labelled_ = !in_working_ && l.matrix >= 0;
+        if (labelled_) last_ = l;  // an identity's label: constant text
+    }
+    void show(const ratmat::rmatrix* m) override {
+        if (!labelled_) return;
+        labelled_ = false;
+        const int slot = last_.matrix;
+        if (seen(slot)) return;
+        seen_[count_seen_++] = slot;
+        if (last_.start) {
+            starting(last_, m);
+            return;
+        }
+        if (count_asked_ < static_cast<int>(std::size(asked_))) {
+            asked& a = asked_[count_asked_++];
+            a.matrix = slot;
+            plainlabel(last_.text, a.text, sizeof a.text);
+            a.maths = last_.maths;
+            a.rows = m->rows;
+            a.columns = m->width / 2;
+        }
+        computed(last_, m);
+    }
+    void augmented(const ratmat::rmatrix*) override {}
+    void transition(std::span<const rowop>, const ratmat::rmatrix*, const shell::label&,
+                    const ratmat::rmatrix*) override {}
+    void note(const sentence&) override {}
+    void stopping(const sentence&) override {}
+
+    std::span<const asked> asks() const { return {asked_, static_cast<std::size_t>(count_asked_)}; }
+    bool has_k() const { return has_k_; }
+    ratmat::fraction k() const { return k_; }
+
+protected:
+    ~collector() = default;
+    // A matrix the identity starts from, and one it computes, first shown.
+    virtual void starting(const shell::label&, const ratmat::rmatrix*) {}
+    virtual void computed(const shell::label&, const ratmat::rmatrix*) {}
+
+private:
+    bool seen(int slot) const {
+        for (int i = 0; i < count_seen_; ++i)
+            if (seen_[i] == slot) return true;
+        return false;
+    }
+    bool in_working_ = false;
+    bool labelled_ = false;
+    shell::label last_{};
+    int seen_[most_matrices] = {};
+    int count_seen_ = 0;
+    asked asked_[most_matrices] = {};
+    int count_asked_ = 0;
+    bool has_k_ = false;
+    ratmat::fraction k_{0, 1};
+};
+
+// A 64-bit hash of the values an exercise starts from (FNV-1a of their bytes).
+class fingerprint final : public collector {
+public:
+    std::uint64_t value() const { return hash_; }
+    void kline(ratmat::fraction k) override {
+        collector::kline(k);
+        add(&k, sizeof k);
+    }
+
+private:
+    void starting(const shell::label&, const ratmat::rmatrix* m) override {
+        add(&m->rows, sizeof m->rows);
+        add(&m->width, sizeof m->width);
+        add(m->data, sizeof(double) * static_cast<std::size_t>(m->rows) * static_cast<std::size_t>(m->width));
+    }
+    void add(const void* data, std::size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < size; ++i) hash_ = (hash_ ^ bytes[i]) * 0x100000001b3u;
+    }
+    std::uint64_t hash_ = 0xcbf29ce484222325u;
+};
+
+// One exercise as the sheet gives it: the matrices it starts from as the
+// screens show them, then what it asks for.
+class exercise final : public collector {
+public:
+    explicit exercise(const program& p) : console_(p) {}
+    void kline(ratmat::fraction k) override {
+        if (!has_k()) console_.kline(k);  // once, as the first screen shows it
+        collector::kline(k);
+    }
+
+private:
+    void starting(const shell::label& l, const ratmat::rmatrix* m) override {
+        console_.label(l);
+        console_.show(m);
+    }
+    consolescreens console_;
+};
+
+// The answers of one exercise: every matrix the demonstration computes, as
+// its screens show it the first time, and the working of its inverses.
+class answers final : public collector {
+public:
+    explicit answers(const program& p) : console_(p) {}
+    void clear(const working* w) override {
+        collector::clear(w);
+        working_ = w != nullptr;
+        if (!working_) return;
+        // The working's screens as the text handout parts them.
+        screen_ = of_ != nullptr && std::strcmp(of_, w->found.text) == 0 ? screen_ + 1 : 1;
+        of_ = w->found.text;
+        int length = std::printf("-- Working of %s, screen %d ", w->found.text, screen_);
+        for (; length < 60; ++length) std::putchar('-');
+        std::putchar('\n');
+    }
+    void label(const shell::label& l) override {
+        collector::label(l);
+        if (working_) console_.label(l);
+    }
+    void show(const ratmat::rmatrix* m) override {
+        collector::show(m);
+        if (working_) console_.show(m);
+    }
+    void augmented(const ratmat::rmatrix* m) override {
+        if (working_) console_.augmented(m);
+    }
+    void transition(std::span<const rowop> ops, const ratmat::rmatrix* before, const shell::label& l,
+                    const ratmat::rmatrix* after) override {
+        if (working_) console_.transition(ops, before, l, after);
+    }
+    void note(const sentence& s) override {
+        if (working_) console_.note(s);
+    }
+
+private:
+    void computed(const shell::label& l, const ratmat::rmatrix* m) override {
+        console_.label(l);
+        console_.show(m);
+    }
+    consolescreens console_;
+    bool working_ = false;
+    const char* of_ = nullptr;
+    int screen_ = 0;
+};
+
+struct sheet {
+    int count;
+    std::uint32_t seeds[most_exercises];
+};
+
+// The seed of each exercise: from the first on, the next that does not
+// stop at a zero pivot and gives values no exercise before it has; false,
+// after a usage error, where there is none.
+bool chooseseeds(const program& p, const options& o, std::uint32_t first, char** argv, sheet& s) {
+    std::uint64_t hashes[most_exercises];
+    const bool drawn = anydrawn(p, o);
+    std::uint32_t seed = first;
+    for (int i = 0; i < s.count; ++i) {
+        bool found = false;
+        for (int t = 0; t < tries && !found; ++t, ++seed) {
+            seedrandom(seed);
+            const dimensions size = demonstrationsize(p, o, argv);
+            fingerprint f;
+            pivotstop stop;
+            demo(p, size.rows, size.columns, o.values, f, {.probe = &stop});
+            if (stop.stops && !drawn) {
+                usageerror(p, "option '--matrix': %s %s; every exercise of a worksheet must be one the method "
+                                "shown can do",
+                             stop.matrix,
+                             stop.singular ? "has no inverse (its determinant is 0)"
+                                           : "needs a row exchange to be inverted, which the method shown does "
+                                             "not make");
+                return false;
+            }
+            if (stop.stops) continue;
+            bool again = false;
+            for (int j = 0; j < i && drawn; ++j) again = again || hashes[j] == f.value();
+            if (again) continue;
+            hashes[i] = f.value();
+            s.seeds[i] = seed;
+            found = true;
+        }
+        if (!found) {
+            usageerror(p, "option '--count': only %d different exercises found (asked for %d)", i, s.count);
+            return false;
+        }
+    }
+    return true;
+}
+
+void shape(const collector::asked& a, char* text, std::size_t size) {
+    std::snprintf(text, size, "%d x %d", a.rows, a.columns);
+}
+
+}  // namespace
+
+int writeworksheet(const program& p, const options& o, std::uint32_t seed, char** argv) {
+    sheet s{o.count, {}};
+    if (!chooseseeds(p, o, seed, argv, s)) return 2;
+    std::printf("Worksheet: %s\n", p.demo->statement);
+    std::printf("%d exercise%s, then the answers. The command under each exercise\n"
+                "shows its demonstration.\n",
+                s.count, s.count == 1 ? "" : "s");
+    for (int i = 0; i < s.count; ++i) {
+        commandline command;
+        repeatcommand(p, o, s.seeds[i], argv, command);
+        std::printf("\nExercise %d\n%s\n\n Show that %s for\n", i + 1, command.text(), p.demo->statement);
+        seedrandom(s.seeds[i]);
+        const dimensions size = demonstrationsize(p, o, argv);
+        exercise e(p);
+        demo(p, size.rows, size.columns, o.values, e);
+        std::printf("\n Find each of these, with room below it for its entries:\n");
+        char text[32];
+        for (const collector::asked& a : e.asks()) {
+            shape(a, text, sizeof text);
+            std::printf("\n   %s, a %s matrix\n", a.text, text);
+            for (int r = 0; r < a.rows; ++r) std::printf("\n");
+        }
+    }
+    std::printf("\nAnswers\n");
+    for (int i = 0; i < s.count; ++i) {
+        commandline command;
+        repeatcommand(p, o, s.seeds[i], argv, command);
+        std::printf("\nExercise %d\n%s\n", i + 1, command.text());
+        seedrandom(s.seeds[i]);
+        const dimensions size = demonstrationsize(p, o, argv);
+        answers a(p);
+        demo(p, size.rows, size.columns, o.values, a, {.steps = o.steps});
+    }
+    return written(p);
+}
+
+}  // namespace shell
