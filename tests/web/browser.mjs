@@ -1408,6 +1408,7 @@ if (wanted('presentation')) {
     check(!l.sideways && items <= under + 0.5, `${what}: the floating keys cover nothing of the screen`, `  items end at ${items}, keys at ${under}`);
     // Unused, the keys fade; a touch brings them back.
     const opacity = () => page.evaluate(() => Number(getComputedStyle(document.getElementById('under')).opacity));
+    await page.mouse.move(20, 20);
     const since = Date.now();
     await page.waitForFunction(() => Number(getComputedStyle(document.getElementById('under')).opacity) < 0.5, { timeout: 8000 }).catch(() => {});
     const faded = await opacity();
@@ -1415,7 +1416,7 @@ if (wanted('presentation')) {
     await page.mouse.move(10, 10);
     await page.waitForFunction(() => Number(getComputedStyle(document.getElementById('under')).opacity) === 1, { timeout: 3000 }).catch(() => {});
     const back = await opacity();
-    check(after >= 2500, `${what}: the keys stay while in use`, `  faded after ${after} ms`);
+    check(after >= 2500, `${what}: the keys stay while in use`, `  faded ${after} ms after a move`);
     check(faded < 0.5 && back === 1, `${what}: the keys fade while unused and come back`, `  ${faded} then ${back}`);
     // The buttons drive the run to its end; then Run again, in presentation.
     const pressed = await byButtons(['Enter']);
