@@ -1267,89 +1267,89 @@ if (wanted('layout')) {
   }
   const fitted = [];
   if (mine(views.length)) {
-  const [wideRows, wideSeed] = tallest('rcpprz', ['4']);
-  check(wideRows >= 24, 'a run whose screens take nearly all the rows', `  ${wideRows} rows at seed ${wideSeed}`);
-  for (const view of views) {
-    await page.setViewport({ width: view.width, height: view.height, deviceScaleFactor: view.deviceScaleFactor });
-    const what = `${viewName(view)} (console)`;
-    const f = [...await fits(what, 'nulmq', 11, ['5']), ...await fits(what, 'rcpprz', wideSeed, ['4'])];
-    const fonts = f.map((x) => x.font);
-    check(Math.min(...fonts) === Math.max(...fonts), `${what}: the font stays the same from pause to pause`, `  ${fonts}`);
-    fitted.push(f[0].font);
-    console.log(`${what}: font ${f[0].font} px, terminal ${f[0].box[2]} x ${f[0].box[3]} px`);
-  }
-
-  // A window that changes its size (a phone turned, a window resized) gets
-  // the font that a fresh page of that size gets.
-  {
-    await open(link('nulmq', ['5'], 11));
-    const resized = [];
-    for (const [i, view] of [...views.entries()].reverse()) {
+    const [wideRows, wideSeed] = tallest('rcpprz', ['4']);
+    check(wideRows >= 24, 'a run whose screens take nearly all the rows', `  ${wideRows} rows at seed ${wideSeed}`);
+    for (const view of views) {
       await page.setViewport({ width: view.width, height: view.height, deviceScaleFactor: view.deviceScaleFactor });
-      await page.waitForFunction((f) => window.ratmat.fontSize === f, { timeout: 2000 }, fitted[i]).catch(() => {});
-      resized.unshift((await layout()).font);
+      const what = `${viewName(view)} (console)`;
+      const f = [...await fits(what, 'nulmq', 11, ['5']), ...await fits(what, 'rcpprz', wideSeed, ['4'])];
+      const fonts = f.map((x) => x.font);
+      check(Math.min(...fonts) === Math.max(...fonts), `${what}: the font stays the same from pause to pause`, `  ${fonts}`);
+      fitted.push(f[0].font);
+      console.log(`${what}: font ${f[0].font} px, terminal ${f[0].box[2]} x ${f[0].box[3]} px`);
     }
-    check(JSON.stringify(resized) === JSON.stringify(fitted), 'a resized window gets the font of a fresh one',
-      `  resized ${resized}, fresh ${fitted}`);
-  }
+
+    // A window that changes its size (a phone turned, a window resized) gets
+    // the font that a fresh page of that size gets.
+    {
+      await open(link('nulmq', ['5'], 11));
+      const resized = [];
+      for (const [i, view] of [...views.entries()].reverse()) {
+        await page.setViewport({ width: view.width, height: view.height, deviceScaleFactor: view.deviceScaleFactor });
+        await page.waitForFunction((f) => window.ratmat.fontSize === f, { timeout: 2000 }, fitted[i]).catch(() => {});
+        resized.unshift((await layout()).font);
+      }
+      check(JSON.stringify(resized) === JSON.stringify(fitted), 'a resized window gets the font of a fresh one',
+        `  resized ${resized}, fresh ${fitted}`);
+    }
   }
 
   if (mine(views.length + 1)) {
-  // The font control: smaller and larger, remembered by the browser; the
-  // largest font is the one that fits; presentation takes the largest.
-  {
+    // The font control: smaller and larger, remembered by the browser; the
+    // largest font is the one that fits; presentation takes the largest.
+    {
+      await page.setViewport({ width: 1280, height: 800, deviceScaleFactor: 1 });
+      const url = link('flptq', ['4'], 3);
+      await open(url);
+      const fit = (await layout()).font;
+      await page.click('#smaller');
+      await page.click('#smaller');
+      const small = (await layout()).font;
+      await open(url);
+      const remembered = (await layout()).font;
+      check(small < fit && remembered === small, 'the font control makes the font smaller, and the browser remembers it',
+        `  fit ${fit}, smaller ${small}, after reopening ${remembered}`);
+      await page.click('#present');
+      await frames();
+      const presented = await layout();
+      await page.keyboard.press('Escape');
+      await frames();
+      const after = (await layout()).font;
+      check(presented.font > small && presented.fill >= 0.95 && after === small,
+        'presentation takes the largest font, whatever the choice', `  ${presented.font} in presentation, then ${after}`);
+      for (let i = 0; i < 10 && !(await page.$eval('#larger', (b) => b.disabled)); i++) await page.click('#larger');
+      const large = await layout();
+      check(large.font === fit && large.boxInside && large.keys.every(Boolean), 'larger goes back up to the font that fits', `  ${large.font}`);
+      await open(url);
+      check((await layout()).font === fit, 'the largest font is remembered too');
+      await open(link('flptq', ['4'], 3, single, {}, { view: 'maths' }));
+      check(await page.$$eval('#smaller, #larger', (bs) => bs.every((b) => b.offsetWidth === 0)), 'the typeset view scales itself: no font control');
+    }
+
+    // Presentation of the console view at 1920 x 1080: the terminal alone, as
+    // large as the window allows.
+    {
+      await page.setViewport({ width: 1920, height: 1080, deviceScaleFactor: 1 });
+      const f = await fits('presentation at 1920x1080', 'nulmq', 11, ['5'], { presenting: true });
+      console.log(`presentation at 1920x1080 (console): font ${f[0].font} px, terminal ${f[0].box[2]} x ${f[0].box[3]} px`);
+    }
+
+    // How long each form of the page takes from the start of its opening to
+    // the program's first wait for a key.
+    await online();
+    const firstScreens = {};
     await page.setViewport({ width: 1280, height: 800, deviceScaleFactor: 1 });
-    const url = link('flptq', ['4'], 3);
-    await open(url);
-    const fit = (await layout()).font;
-    await page.click('#smaller');
-    await page.click('#smaller');
-    const small = (await layout()).font;
-    await open(url);
-    const remembered = (await layout()).font;
-    check(small < fit && remembered === small, 'the font control makes the font smaller, and the browser remembers it',
-      `  fit ${fit}, smaller ${small}, after reopening ${remembered}`);
-    await page.click('#present');
-    await frames();
-    const presented = await layout();
-    await page.keyboard.press('Escape');
-    await frames();
-    const after = (await layout()).font;
-    check(presented.font > small && presented.fill >= 0.95 && after === small,
-      'presentation takes the largest font, whatever the choice', `  ${presented.font} in presentation, then ${after}`);
-    for (let i = 0; i < 10 && !(await page.$eval('#larger', (b) => b.disabled)); i++) await page.click('#larger');
-    const large = await layout();
-    check(large.font === fit && large.boxInside && large.keys.every(Boolean), 'larger goes back up to the font that fits', `  ${large.font}`);
-    await open(url);
-    check((await layout()).font === fit, 'the largest font is remembered too');
-    await open(link('flptq', ['4'], 3, single, {}, { view: 'maths' }));
-    check(await page.$$eval('#smaller, #larger', (bs) => bs.every((b) => b.offsetWidth === 0)), 'the typeset view scales itself: no font control');
-  }
-
-  // Presentation of the console view at 1920 x 1080: the terminal alone, as
-  // large as the window allows.
-  {
-    await page.setViewport({ width: 1920, height: 1080, deviceScaleFactor: 1 });
-    const f = await fits('presentation at 1920x1080', 'nulmq', 11, ['5'], { presenting: true });
-    console.log(`presentation at 1920x1080 (console): font ${f[0].font} px, terminal ${f[0].box[2]} x ${f[0].box[3]} px`);
-  }
-
-  // How long each form of the page takes from the start of its opening to
-  // the program's first wait for a key.
-  await online();
-  const firstScreens = {};
-  await page.setViewport({ width: 1280, height: 800, deviceScaleFactor: 1 });
-  for (let i = 0; i < 20; i++) {
-    const base = i % 2 === 0 ? single : served;
-    await open(link('flpsz', ['3'], 7, base, {}, { view: 'maths' }));
-    (firstScreens[base] ||= []).push(await page.evaluate(() => window.ratmat.firstScreen));
-  }
-  const ms = (t) => `${Math.round(t)} ms`;
-  for (const [base, times] of Object.entries(firstScreens)) {
-    times.sort((a, b) => a - b);
-    console.log(`${base === single ? 'the single file from disk' : 'the served folder'}: from opening to the first screen ` +
-      `median ${ms(times[times.length >> 1])}, slowest ${ms(times[times.length - 1])} over ${times.length} openings`);
-  }
+    for (let i = 0; i < 20; i++) {
+      const base = i % 2 === 0 ? single : served;
+      await open(link('flpsz', ['3'], 7, base, {}, { view: 'maths' }));
+      (firstScreens[base] ||= []).push(await page.evaluate(() => window.ratmat.firstScreen));
+    }
+    const ms = (t) => `${Math.round(t)} ms`;
+    for (const [base, times] of Object.entries(firstScreens)) {
+      times.sort((a, b) => a - b);
+      console.log(`${base === single ? 'the single file from disk' : 'the served folder'}: from opening to the first screen ` +
+        `median ${ms(times[times.length >> 1])}, slowest ${ms(times[times.length - 1])} over ${times.length} openings`);
+    }
   }
 }
 
