@@ -1,13 +1,17 @@
 # Installation, package config and the Debian package.
 #
 #   <prefix>/bin/                   the twenty-two programs
-#   <prefix>/lib/libratmat.a        the library (libratmat.so* with BUILD_SHARED_LIBS)
+#   <prefix>/<libdir>/libratmat.a   the library (libratmat.so* with BUILD_SHARED_LIBS)
 #   <prefix>/include/ratmat/        its public headers (not ratmat/detail/)
-#   <prefix>/lib/cmake/ratmat/      ratmatConfig.cmake, ratmatConfigVersion.cmake
-#   <prefix>/lib/pkgconfig/         ratmat.pc
+#   <prefix>/<libdir>/cmake/ratmat/ ratmatConfig.cmake, ratmatConfigVersion.cmake
+#   <prefix>/<libdir>/pkgconfig/    ratmat.pc
 #   <prefix>/share/man/man1/        ratmat.1.gz, the family page, and one page per
 #                                   program, NAME.1.gz
+#   <prefix>/share/man/man3/        the library's pages, man/*.3, compressed
 #   <prefix>/share/doc/ratmat/      copyright and changelog.gz
+#
+# <libdir> is GNUInstallDirs' for the configured prefix (lib for /usr/local),
+# and lib/<multiarch> in the Debian package.
 
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
@@ -19,26 +23,15 @@ if(BUILD_SHARED_LIBS)
 endif()
 install(TARGETS ${RATMAT_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-# The library for other projects (cmake --install BUILD --component library):
-# the library, its headers, the exported target ratmat::ratmat and ratmat.pc.
-install(TARGETS ratmat EXPORT ratmatTargets
-  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT library
-  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT library
-  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT library)
-# The public headers only: ratmat/detail/ is the library's own.
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/ratmat/
-  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/ratmat
-  COMPONENT library
-  FILES_MATCHING PATTERN "*.hpp"
-  PATTERN "detail" EXCLUDE)
-
-set(RATMAT_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/ratmat)
-install(EXPORT ratmatTargets
-  NAMESPACE ratmat::
-  FILE ratmatTargets.cmake
-  DESTINATION ${RATMAT_CMAKE_DIR}
-  COMPONENT library)
-
+# The library for other projects: the library, its headers, the exported
+# target ratmat::ratmat and ratmat.pc, the library, its CMake files and
+# ratmat.pc in one libdir, GNUInstallDirs' for the prefix.
+#
+#   ratmat_install_library(LIBDIR COMPONENT [EXCLUDE_FROM_ALL])
+#
+# cmake --install BUILD --component library installs it alone, in the
+# configured libdir; the Debian package installs the component deb-library
+# instead, the same in GNUInstallDirs' libdir of /usr, the multiarch one.
 set(config_dir ${PROJECT_BINARY_DIR}/cmake)
 file(WRITE ${config_dir}/ratmatConfig.cmake.in [[
 @PACKAGE_INIT@
@@ -46,25 +39,43 @@ file(WRITE ${config_dir}/ratmatConfig.cmake.in [[
 include("${CMAKE_CURRENT_LIST_DIR}/ratmatTargets.cmake")
 check_required_components(ratmat)
 ]])
-configure_package_config_file(${config_dir}/ratmatConfig.cmake.in
-  ${config_dir}/ratmatConfig.cmake
-  INSTALL_DESTINATION ${RATMAT_CMAKE_DIR})
 write_basic_package_version_file(${config_dir}/ratmatConfigVersion.cmake
   VERSION ${PROJECT_VERSION}
   COMPATIBILITY SameMajorVersion)
-install(FILES ${config_dir}/ratmatConfig.cmake ${config_dir}/ratmatConfigVersion.cmake
-  DESTINATION ${RATMAT_CMAKE_DIR}
-  COMPONENT library)
 
-# ratmat.pc, written when it is installed: the prefix is known only then
-# (cmake --install --prefix, or the package's /usr).
-install(CODE "set(ratmat_pc_template [[${PROJECT_SOURCE_DIR}/packaging/ratmat.pc.in]])
-set(ratmat_pc_file [[${PROJECT_BINARY_DIR}/pkgconfig/ratmat.pc]])
-set(ratmat_pc_libdir [[${CMAKE_INSTALL_LIBDIR}]])
+function(ratmat_install_library libdir component)
+  set(only ${ARGN})  # EXCLUDE_FROM_ALL, or nothing
+  set(cmake_dir ${libdir}/cmake/ratmat)
+  install(TARGETS ratmat EXPORT ratmatTargets-${component}
+    ARCHIVE DESTINATION ${libdir} COMPONENT ${component} ${only}
+    LIBRARY DESTINATION ${libdir} COMPONENT ${component} ${only}
+    RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT ${component} ${only})
+  # The public headers only: ratmat/detail/ is the library's own.
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/ratmat/
+    DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/ratmat
+    COMPONENT ${component} ${only}
+    FILES_MATCHING PATTERN "*.hpp"
+    PATTERN "detail" EXCLUDE)
+  install(EXPORT ratmatTargets-${component}
+    NAMESPACE ratmat::
+    FILE ratmatTargets.cmake
+    DESTINATION ${cmake_dir}
+    COMPONENT ${component} ${only})
+  set(config ${config_dir}/${component}/ratmatConfig.cmake)
+  configure_package_config_file(${config_dir}/ratmatConfig.cmake.in ${config}
+    INSTALL_DESTINATION ${cmake_dir})
+  install(FILES ${config} ${config_dir}/ratmatConfigVersion.cmake
+    DESTINATION ${cmake_dir}
+    COMPONENT ${component} ${only})
+
+  # ratmat.pc, written when it is installed: the prefix is known only then
+  # (cmake --install --prefix, or the package's /usr).
+  install(CODE "set(ratmat_pc_template [[${PROJECT_SOURCE_DIR}/packaging/ratmat.pc.in]])
+set(ratmat_pc_file [[${PROJECT_BINARY_DIR}/pkgconfig/${component}/ratmat.pc]])
+set(ratmat_pc_libdir [[${libdir}]])
 set(ratmat_pc_includedir [[${CMAKE_INSTALL_INCLUDEDIR}]])
-set(ratmat_pc_multiarch [[${CMAKE_LIBRARY_ARCHITECTURE}]])
-set(version [[${PROJECT_VERSION}]])" COMPONENT library)
-install(CODE [[
+set(version [[${PROJECT_VERSION}]])" COMPONENT ${component} ${only})
+  install(CODE [[
 set(prefix "${CMAKE_INSTALL_PREFIX}")
 foreach(dir libdir includedir)
   if(IS_ABSOLUTE "${ratmat_pc_${dir}}")
@@ -78,20 +89,31 @@ string(CONFIGURE "${pc}" pc @ONLY)
 file(WRITE "${ratmat_pc_file}" "${pc}")
 if(IS_ABSOLUTE "${ratmat_pc_libdir}")
   set(pc_dir "${ratmat_pc_libdir}/pkgconfig")
-elseif(CMAKE_INSTALL_PREFIX MATCHES "^/usr/?$" AND ratmat_pc_multiarch)
-  # Under /usr (the Debian package) in the architecture's own folder, where
-  # pkg-config looks first, also when cross-compiling.
-  set(pc_dir "/usr/lib/${ratmat_pc_multiarch}/pkgconfig")
 else()
   set(pc_dir "${CMAKE_INSTALL_PREFIX}/${ratmat_pc_libdir}/pkgconfig")
 endif()
 file(INSTALL DESTINATION "${pc_dir}" TYPE FILE FILES "${ratmat_pc_file}")
-]] COMPONENT library)
+]] COMPONENT ${component} ${only})
+endfunction()
 
-# Manual: the family page and one page per program.
+ratmat_install_library(${CMAKE_INSTALL_LIBDIR} library)
+# GNUInstallDirs' libdir for the prefix /usr: lib/<multiarch> on Debian.
+if(CMAKE_LIBRARY_ARCHITECTURE)
+  set(RATMAT_PACKAGE_LIBDIR lib/${CMAKE_LIBRARY_ARCHITECTURE})
+else()
+  set(RATMAT_PACKAGE_LIBDIR lib)
+endif()
+ratmat_install_library(${RATMAT_PACKAGE_LIBDIR} deb-library EXCLUDE_FROM_ALL)
+
+# Manual: the family page and one page per program; the library's pages
+# (man/*.3) with the library.
 include(${PROJECT_SOURCE_DIR}/man/pages.cmake)
-ratmat_manual_pages(man_pages)
-install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+ratmat_manual_pages(man1_pages man3_pages)
+install(FILES ${man1_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+if(man3_pages)
+  install(FILES ${man3_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man3 COMPONENT library)
+  install(FILES ${man3_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man3 COMPONENT deb-library EXCLUDE_FROM_ALL)
+endif()
 
 # The copyright notice in Debian's machine-readable form, made from LICENSE,
 # and the changelog, compressed as Debian has it.
@@ -159,4 +181,10 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${RATMAT_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION math)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# One package of the programs, their manual and documents (the component
+# Unspecified) and the library in the multiarch libdir (deb-library).
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
+set(CPACK_COMPONENTS_ALL Unspecified deb-library)
+set(CPACK_DEBIAN_PACKAGE_NAME ratmat)
 include(CPack)

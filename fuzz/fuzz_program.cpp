@@ -24,6 +24,19 @@ bool ends_with(std::string_view s, std::string_view tail) {
     return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
 }
 
+// Standard error without its line about size arguments that give no size
+// (or give it otherwise than as typed), which may come first.
+std::string_view without_size_note(std::string_view err) {
+    const std::string prefix = std::string(program.name) + ": ";
+    const std::size_t end = err.find('\n');
+    if (err.rfind(prefix, 0) != 0 || end == std::string_view::npos) return err;
+    const std::string_view line = err.substr(0, end);
+    for (std::string_view note : {" is not a size; ", " gives no size; ", " is read as ", " size argument, where ",
+                                  " size arguments, where "})
+        if (line.find(note) != std::string_view::npos) return err.substr(end + 1);
+    return err;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -65,6 +78,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 1; i < words.size(); ++i) what += " \"" + words[i] + "\"";
     what += full ? " >/dev/full" : "";
 
+    // Whatever the arguments hold, what standard error says of them is quoted:
+    // lines of printable characters.
+    for (char c : run.err)
+        if (c != '\n' && (c < ' ' || c > '~'))
+            fuzz::fault("%s wrote the byte %d raw on standard error", what.c_str(), static_cast<unsigned char>(c));
+    const std::string_view err = without_size_note(run.err);
+
     if (options && status == 2) {
         // A usage error: its message and the hint on standard error, nothing else.
         if (!run.out.empty()) fuzz::fault("%s wrote on standard output after a usage error", what.c_str());
@@ -86,10 +106,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (options && !full && !run.out.empty() && run.out[0] != '\n') {
         if (run.consumed != 0) fuzz::fault("%s read %ld characters for a handout", what.c_str(), run.consumed);
         if (status != 0 && status != 1) fuzz::fault("%s ended a handout with status %d", what.c_str(), status);
-        if (!run.err.empty()) fuzz::fault("%s wrote \"%s\" on standard error", what.c_str(), run.err.c_str());
+        if (!err.empty()) fuzz::fault("%s wrote \"%s\" on standard error", what.c_str(), run.err.c_str());
         if (latex && !ends_with(run.out, "\n\\end{document}\n"))
             fuzz::fault("%s left its LaTeX handout without its end", what.c_str());
-        const bool stopped = ends_with(run.out, oracle::pivot_stop) || ends_with(run.out, oracle::too_large_end) ||
+        // The text ends with the console's message, without its key.
+        if (run.out.find("Press a key") != std::string::npos)
+            fuzz::fault("%s asks for a key in a handout", what.c_str());
+        const bool stopped = ends_with(run.out, "\n You must use another method.\n") ||
+                             ends_with(run.out, "() error - value too large for exact arithmetic\n") ||
                              run.out.find("\n> ") != std::string::npos || run.out.find("\\begin{quote}") != std::string::npos;
         if (status == 1 && !stopped)
             fuzz::fault("%s ended a handout with status 1 without a failure message", what.c_str());
@@ -104,12 +128,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // Nothing could be written: the first pause (or --help) ends the program.
         if (options && status == 2) return 0;
         if (status != 1) fuzz::fault("%s ended with status %d", what.c_str(), status);
-        const bool one_line = !run.err.empty() && run.err.find('\n') == run.err.size() - 1;
+        const bool one_line = !err.empty() && err.find('\n') == err.size() - 1;
         if (!one_line) fuzz::fault("%s wrote \"%s\" on standard error, not one line", what.c_str(), run.err.c_str());
         if (run.consumed != 0) fuzz::fault("%s read %ld characters after its output failed", what.c_str(), run.consumed);
         return 0;
     }
-    if (!run.err.empty()) fuzz::fault("%s wrote \"%s\" on standard error", what.c_str(), run.err.c_str());
+    if (!err.empty()) fuzz::fault("%s wrote \"%s\" on standard error", what.c_str(), run.err.c_str());
 
     if (status == 0) {
         // Stopped at the stop prompt, by x, X or the end of input.

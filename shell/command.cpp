@@ -50,8 +50,8 @@ void repeatcommand(const program& p, const options& o, std::uint32_t seed, const
             c.put(" --matrix \"%s=", inputs[i].name);
             for (int r = 0; r < m.rows; ++r)
                 for (int col = 0; col < m.columns; ++col) {
-                    const double* e = m.entries + 2 * (r * largest_order + col);
-                    writevalue(value, sizeof value, e[0], e[1]);
+                    const ratmat::fraction e = m.at(r, col);
+                    writevalue(value, sizeof value, e.numerator, e.denominator);
                     c.put("%s%s", col > 0 ? " " : r > 0 ? "; " : "", value);
                 }
             c.put("\"");

@@ -41,7 +41,7 @@ void rowoptext(const program& p, const rowop& op, char* text, int size) {
                   op.source + 1);
 }
 
-void consolescreens::clear(const working*) { ratmat::clearscreen(); }
+void consolescreens::clear(const working*) { clearconsole(); }
 
 void consolescreens::pause() { shell::pause(p_); }
 

@@ -1,8 +1,10 @@
 #include <shell/handout.hpp>
 
-#include <cmath>
 #include <cstdio>
 #include <cstring>
+
+#include <ratmat/ratmat.hpp>
+#include <shell/maths.hpp>
 
 namespace shell {
 
@@ -17,10 +19,44 @@ constexpr int separator_width = 60;
 // verbatim lines at 10 points.
 constexpr int command_width = 64;
 
+// The LaTeX document's preamble, up to its title.
+constexpr const char* latex_preamble =
+    "\\documentclass{article}\n"
+    "\\usepackage{amsmath}\n"
+    "\\usepackage{graphicx}\n"
+    "% The paper that pdflatex is set up for (A4 or letter), and on it a line\n"
+    "% wider than the class's, centred, for matrices side by side.\n"
+    "\\ifdefined\\pdfpagewidth\n"
+    "  \\setlength{\\paperwidth}{\\pdfpagewidth}\\setlength{\\paperheight}{\\pdfpageheight}\n"
+    "\\fi\n"
+    "\\setlength{\\textwidth}{\\dimexpr\\paperwidth-5cm\\relax}\n"
+    "\\setlength{\\oddsidemargin}{\\dimexpr(\\paperwidth-\\textwidth)/2-1in\\relax}\n"
+    "\\setlength{\\evensidemargin}{\\oddsidemargin}\n"
+    "% A display wider than the line is scaled down to its width.\n"
+    "\\newcommand{\\fitmatrix}[1]{%\n"
+    "  \\resizebox{\\ifdim\\width>\\linewidth\\linewidth\\else\\width\\fi}{!}{$\\displaystyle #1$}}\n"
+    "% The displays of a screen, centred, side by side while they fit the line:\n"
+    "% each one box, a label with its matrix, that no line or page break parts;\n"
+    "% the first on the page of the sentence before them.\n"
+    "\\newenvironment{screen}%\n"
+    "  {\\par\\nopagebreak\\medskip\\centering\\lineskip=3ex\\relax}{\\par\\medskip}\n"
+    "\\newcommand{\\shown}[1]{\\fitmatrix{#1}\\hskip 2.5em plus 1em\\relax}\n"
+    "% Matrices of built-up fractions: rows far enough apart that none touch.\n"
+    "\\newcommand{\\fracrows}{\\renewcommand{\\arraystretch}{2}}\n"
+    "\\newenvironment{fracmatrix}{\\fracrows\\begin{pmatrix}}{\\end{pmatrix}}\n"
+    "% [X | I] and its kin: a bar between two halves of #1 columns.\n"
+    "\\newenvironment{augmented}[1]%\n"
+    "  {\\left(\\begin{array}{@{}*{#1}{c}|*{#1}{c}@{}}}{\\end{array}\\right)}\n"
+    "\\newenvironment{fracaugmented}[1]{\\fracrows\\begin{augmented}{#1}}{\\end{augmented}}\n"
+    "% Row operations over an arrow, one a line, fractions in the size of the\n"
+    "% letters, clear of the arrow.\n"
+    "\\newcommand{\\rowops}[1]{\\xrightarrow{\\vbox{\\hbox{\\(\\scriptstyle\\let\\frac\\tfrac\\substack{#1}\\)}\\kern5pt}}}\n"
+    "\\begin{document}\n";
+
 // Characters that Markdown would read as its own.
 void markdowntext(const char* s, const char* end) {
     for (; s < end; ++s) {
-        if (std::strchr("\\`*_[]<>|#", *s) != nullptr) std::putchar('\\');
+        if (std::strchr("\\`*_[]<>|#$", *s) != nullptr) std::putchar('\\');
         std::putchar(*s);
     }
 }
@@ -50,13 +86,13 @@ void latextext(const char* s, const char* end) {
     }
 }
 
-// A label, or a failure's message, as a document writes it: on one line,
-// without the blanks that align it, blanks inside it single ("A + B  :" is
-// "A + B :").
-void oneline(const char* label, format f) {
+// A failure's message as a document writes it: on one line, without the
+// blanks and line breaks that place it on the console, blanks inside it
+// single.
+void oneline(const char* message, format f) {
     char text[128];
     int length = 0;
-    for (const char* s = label; *s != '\0' && length + 1 < static_cast<int>(sizeof text); ++s) {
+    for (const char* s = message; *s != '\0' && length + 1 < static_cast<int>(sizeof text); ++s) {
         const bool blank = *s == ' ' || *s == '\n';
         if (blank && (length == 0 || text[length - 1] == ' ')) continue;
         text[length++] = blank ? ' ' : *s;
@@ -68,31 +104,65 @@ void oneline(const char* label, format f) {
         latextext(text, text + length);
 }
 
-// How a document writes the entries of a program.
-enum class entrystyle {
-    numerators,  // the integer style: the numerator alone
-    whole,       // whole-number inputs in the fraction style: n where d is 1, else n/d
-    fractions,   // fraction inputs: n/d always, as the screens show them
-};
-
-entrystyle entriesof(const program& p) {
-    if (p.display == ratmat::style::integer) return entrystyle::numerators;
-    return p.entries.whole_numbers() ? entrystyle::whole : entrystyle::fractions;
+// Maths of screens.hpp as LaTeX writes it: the same, but that its operator
+// | is a relation, spaced as one ([A \mid I]), where LaTeX's | is a symbol.
+void writemaths(const char* maths) {
+    for (const char* c = maths; *c != '\0'; ++c) {
+        if (*c == '|')
+            std::printf(c[1] == ' ' ? "\\mid" : "\\mid ");
+        else
+            std::putchar(*c);
+    }
 }
 
-// One entry: "n" or "n/d" in Markdown, a whole number or a fraction with
-// its sign outside in LaTeX.
-void entry(double numerator, double denominator, entrystyle e, format f) {
-    if (e == entrystyle::numerators || (e == entrystyle::whole && denominator == 1)) {
-        std::printf("%.0f", numerator);
-        return;
+// A value in maths by the one typeset rule, a fraction built up in the size
+// of the text: "-\dfrac{3}{2}", "5".
+void texentry(ratmat::fraction f, ratmat::style s) {
+    const typeset t = typesetvalue(f, s);
+    if (t.whole)
+        std::printf("%s%s", t.negative ? "-" : "", t.numerator);
+    else
+        std::printf("%s\\dfrac{%s}{%s}", t.negative ? "-" : "", t.numerator, t.denominator);
+}
+
+// Some entry of m is written as a built-up fraction.
+bool builtup(const ratmat::rmatrix* m, ratmat::style s) {
+    for (int r = 0; r < m->rows; ++r)
+        for (int c = 0; c < m->width / 2; ++c)
+            if (!typesetvalue(ratmat::fractionat(m, r, c), s).whole) return true;
+    return false;
+}
+
+// A matrix in maths, a row a line, in round brackets; an augmented one with
+// a bar between its halves. In LaTeX the bar is a rule and the rows of a
+// matrix of fractions stand further apart (the preamble's environments);
+// Markdown has the standard environments alone, and the bar a column of its
+// own, which every renderer of its maths draws.
+void texmatrix(const ratmat::rmatrix* m, ratmat::style s, bool augmented, format f) {
+    const int columns = m->width / 2;
+    const bool apart = f == format::latex && builtup(m, s);
+    const char* environment = augmented ? (apart ? "fracaugmented" : "augmented") : (apart ? "fracmatrix" : "pmatrix");
+    const bool bar_column = augmented && f == format::markdown;
+    if (bar_column) {
+        std::printf("\\left(\\begin{array}{");
+        for (int c = 0; c <= columns; ++c) std::putchar('c');
+        std::printf("}\n");
+    } else if (augmented)
+        std::printf("\\begin{%s}{%d}\n", environment, columns / 2);
+    else
+        std::printf("\\begin{%s}\n", environment);
+    for (int r = 0; r < m->rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            if (c > 0) std::printf(" & ");
+            if (bar_column && c == columns / 2) std::printf("| & ");
+            texentry(ratmat::fractionat(m, r, c), s);
+        }
+        std::printf(r + 1 < m->rows ? " \\\\\n" : "\n");
     }
-    if (f == format::markdown) {
-        std::printf("%.0f/%.0f", numerator, denominator);
-        return;
-    }
-    const bool negative = std::signbit(numerator) != std::signbit(denominator);
-    std::printf("%s\\frac{%.0f}{%.0f}", negative ? "-" : "", std::fabs(numerator), std::fabs(denominator));
+    if (bar_column)
+        std::printf("\\end{array}\\right)");
+    else
+        std::printf("\\end{%s}", environment);
 }
 
 // The command, broken where a line would pass width: " \" and a new line
@@ -114,210 +184,6 @@ void wrapped(const char* command, int width) {
         s = *end == ' ' ? end + 1 : end;
     }
 }
-
-}  // namespace
-
-bool formatnamed(const char* word, format& f) {
-    for (int i = 0; i < 3; ++i)
-        for (const char* name : format_names[i])
-            if (std::strcmp(name, word) == 0) {
-                f = static_cast<format>(i);
-                return true;
-            }
-    return false;
-}
-
-handout::handout(const program& p, format f, int demonstrations)
-    : p_(p), format_(f), demonstrations_(demonstrations), console_(p) {}
-
-void handout::begin(const char* command) {
-    const char* statement = p_.demo->statement;
-    const char* statement_end = statement + std::strlen(statement);
-    switch (format_) {
-    case format::text:
-        std::printf("%s\n%s\n", statement, command);
-        return;
-    case format::markdown:
-        std::printf("# ");
-        markdowntext(statement, statement_end);
-        std::printf("\n\n```\n%s\n```\n", command);
-        return;
-    case format::latex:
-        std::printf("\\documentclass{article}\n"
-                    "\\usepackage{amsmath}\n"
-                    "\\usepackage{graphicx}\n"
-                    "%% A matrix wider than the line is scaled down to its width.\n"
-                    "\\newcommand{\\fitmatrix}[1]{%%\n"
-                    "  \\resizebox{\\ifdim\\width>\\linewidth\\linewidth\\else\\width\\fi}{!}{$\\displaystyle #1$}}\n"
-                    "\\title{");
-        latextext(statement, statement_end);
-        std::printf("}\n\\author{}\n\\date{}\n\\begin{document}\n\\maketitle\n\\begin{verbatim}\n");
-        wrapped(command, command_width);
-        std::printf("\n\\end{verbatim}\n");
-        return;
-    }
-}
-
-void handout::demonstration(int d) {
-    demonstration_ = d;
-    screen_ = 0;
-    if (demonstrations_ == 1) return;
-    switch (format_) {
-    case format::text:
-        return;  // the separator lines name it
-    case format::markdown:
-        std::printf("\n## Demonstration %d\n", d + 1);
-        return;
-    case format::latex:
-        std::printf("\n\\section*{Demonstration %d}\n", d + 1);
-        return;
-    }
-}
-
-void handout::clear(const working* w) {
-    if (w == nullptr) {
-        ++screen_;
-        working_screen_ = 0;
-        working_of_ = nullptr;
-    } else {
-        if (working_of_ == nullptr || std::strcmp(working_of_, w->found.text) != 0) working_screen_ = 0;
-        working_of_ = w->found.text;
-        ++working_screen_;
-    }
-    switch (format_) {
-    case format::text: {
-        int length = 0;
-        if (w != nullptr)
-            length = demonstrations_ == 1
-                         ? std::printf("-- Working of %s, screen %d ", w->found.text, working_screen_)
-                         : std::printf("-- Demonstration %d, working of %s, screen %d ", demonstration_ + 1,
-                                       w->found.text, working_screen_);
-        else
-            length = demonstrations_ == 1
-                         ? std::printf("-- Screen %d ", screen_)
-                         : std::printf("-- Demonstration %d, screen %d ", demonstration_ + 1, screen_);
-        for (; length < separator_width; ++length) std::putchar('-');
-        std::putchar('\n');
-        return;
-    }
-    case format::markdown:
-        if (w != nullptr) {
-            std::printf("\n%s Working of $%s$, screen %d\n", demonstrations_ == 1 ? "##" : "###", w->found.maths,
-                        working_screen_);
-            return;
-        }
-        std::printf("\n%s Screen %d\n", demonstrations_ == 1 ? "##" : "###", screen_);
-        return;
-    case format::latex:
-        if (w != nullptr) {
-            std::printf("\n\\subsection*{Working of $%s$, screen %d}\n", w->found.maths, working_screen_);
-            return;
-        }
-        std::printf("\n\\subsection*{Screen %d}\n", screen_);
-        return;
-    }
-}
-
-void handout::kline(ratmat::fraction k) {
-    const entrystyle style = entriesof(p_);
-    switch (format_) {
-    case format::text:
-        console_.kline(k);
-        return;
-    case format::markdown:
-        std::printf("\n**k :** ");
-        entry(k.numerator, k.denominator, style, format_);
-        std::printf("\n");
-        return;
-    case format::latex:
-        std::printf("\n\\noindent k : $");
-        entry(k.numerator, k.denominator, style, format_);
-        std::printf("$\n");
-        return;
-    }
-}
-
-void handout::label(const shell::label& l) {
-    switch (format_) {
-    case format::text:
-        console_.label(l);
-        return;
-    case format::markdown:
-        std::printf("\n**");
-        oneline(l.text, format_);
-        std::printf("**\n");
-        return;
-    case format::latex:
-        std::printf("\n\\noindent ");
-        oneline(l.text, format_);
-        std::printf("\n");
-        return;
-    }
-}
-
-void handout::show(const ratmat::rmatrix* m) {
-    const entrystyle style = entriesof(p_);
-    const int columns = m->width / 2;
-    switch (format_) {
-    case format::text:
-        console_.show(m);
-        return;
-    case format::markdown:
-        // A table needs a heading row: one of empty cells.
-        std::printf("\n|");
-        for (int c = 0; c < columns; ++c) std::printf("   |");
-        std::printf("\n|");
-        for (int c = 0; c < columns; ++c) std::printf("--:|");
-        for (int i = 0; i < m->rows; ++i) {
-            std::printf("\n|");
-            for (int c = 0; c < columns; ++c) {
-                const double* e = m->data + i * m->width + 2 * c;
-                std::printf(" ");
-                entry(e[0], e[1], style, format_);
-                std::printf(" |");
-            }
-        }
-        std::printf("\n");
-        return;
-    case format::latex:
-        std::printf("\\begin{center}\n\\fitmatrix{\\begin{pmatrix}\n");
-        for (int i = 0; i < m->rows; ++i) {
-            for (int c = 0; c < columns; ++c) {
-                const double* e = m->data + i * m->width + 2 * c;
-                if (c > 0) std::printf(" & ");
-                entry(e[0], e[1], style, format_);
-            }
-            std::printf(i + 1 < m->rows ? " \\\\\n" : "\n");
-        }
-        std::printf("\\end{pmatrix}}\n\\end{center}\n");
-        return;
-    }
-}
-
-void handout::augmented(const ratmat::rmatrix* m) {
-    if (format_ == format::text) {
-        console_.augmented(m);
-        return;
-    }
-    show(m);
-}
-
-void handout::transition(std::span<const rowop> ops, const ratmat::rmatrix* before, const shell::label& l,
-                         const ratmat::rmatrix* after) {
-    if (format_ == format::text) {
-        console_.transition(ops, before, l, after);
-        return;
-    }
-    char text[1500];
-    for (const rowop& op : ops) {
-        rowoptext(p_, op, text, sizeof text);
-        std::printf(format_ == format::markdown ? "\n    %s\n" : "\n\\noindent\\texttt{%s}\n", text);
-    }
-    label(l);
-    show(after);
-}
-
-namespace {
 
 // A sentence in Markdown or LaTeX: its words escaped, its terms as maths.
 void writesentence(const sentence& s, format f, char* out, std::size_t size) {
@@ -351,26 +217,187 @@ void writesentence(const sentence& s, format f, char* out, std::size_t size) {
 
 }  // namespace
 
+bool formatnamed(const char* word, format& f) {
+    for (int i = 0; i < 3; ++i)
+        for (const char* name : format_names[i])
+            if (std::strcmp(name, word) == 0) {
+                f = static_cast<format>(i);
+                return true;
+            }
+    return false;
+}
+
+handout::handout(const program& p, format f, int demonstrations)
+    : p_(p), format_(f), demonstrations_(demonstrations), console_(p) {}
+
+void handout::begin(const char* command) {
+    switch (format_) {
+    case format::text:
+        std::printf("%s\n%s\n", p_.demo->statement, command);
+        return;
+    case format::markdown:
+        std::printf("# $%s$\n\n```\n%s\n```\n", p_.demo->maths, command);
+        return;
+    case format::latex:
+        std::printf("%s\\begin{center}\n\\LARGE $\\displaystyle %s$\n\\end{center}\n\\begin{verbatim}\n",
+                    latex_preamble, p_.demo->maths);
+        wrapped(command, command_width);
+        std::printf("\n\\end{verbatim}\n");
+        return;
+    }
+}
+
+void handout::demonstration(int d) {
+    demonstration_ = d;
+    screen_ = 0;
+    if (demonstrations_ == 1) return;
+    writenote();
+    switch (format_) {
+    case format::text:
+        return;  // the separator lines name it
+    case format::markdown:
+        std::printf("\n## Demonstration %d\n", d + 1);
+        return;
+    case format::latex:
+        enddisplays();
+        std::printf("\n\\section*{Demonstration %d}\n", d + 1);
+        return;
+    }
+}
+
+void handout::clear(const working* w) {
+    if (w == nullptr) {
+        ++screen_;
+        working_screen_ = 0;
+        working_of_ = nullptr;
+    } else {
+        if (working_of_ == nullptr || std::strcmp(working_of_, w->found.text) != 0) working_screen_ = 0;
+        working_of_ = w->found.text;
+        ++working_screen_;
+    }
+    label_[0] = '\0';
+    writenote();
+    switch (format_) {
+    case format::text: {
+        int length = 0;
+        if (w != nullptr)
+            length = demonstrations_ == 1
+                         ? std::printf("-- Working of %s, screen %d ", w->found.text, working_screen_)
+                         : std::printf("-- Demonstration %d, working of %s, screen %d ", demonstration_ + 1,
+                                       w->found.text, working_screen_);
+        else
+            length = demonstrations_ == 1
+                         ? std::printf("-- Screen %d ", screen_)
+                         : std::printf("-- Demonstration %d, screen %d ", demonstration_ + 1, screen_);
+        for (; length < separator_width; ++length) std::putchar('-');
+        std::putchar('\n');
+        return;
+    }
+    case format::markdown:
+        if (w != nullptr) {
+            std::printf("\n%s Working of $%s$, screen %d\n", demonstrations_ == 1 ? "##" : "###", w->found.maths,
+                        working_screen_);
+            return;
+        }
+        std::printf("\n%s Screen %d\n", demonstrations_ == 1 ? "##" : "###", screen_);
+        return;
+    case format::latex:
+        enddisplays();
+        if (w != nullptr) {
+            std::printf("\n\\subsection*{Working of $%s$, screen %d}\n", w->found.maths, working_screen_);
+            return;
+        }
+        std::printf("\n\\subsection*{Screen %d}\n", screen_);
+        return;
+    }
+}
+
+void handout::kline(ratmat::fraction k) {
+    if (format_ == format::text) {
+        console_.kline(k);
+        return;
+    }
+    begindisplay();
+    std::printf("k = ");
+    texentry(k, p_.display);
+    enddisplay();
+}
+
+void handout::label(const shell::label& l) {
+    if (format_ == format::text) {
+        console_.label(l);
+        return;
+    }
+    // Written with the matrix it labels, as one display.
+    std::snprintf(label_, sizeof label_, "%s", l.maths);
+}
+
+void handout::show(const ratmat::rmatrix* m) {
+    if (format_ == format::text) {
+        console_.show(m);
+        return;
+    }
+    labelled(m, false);
+}
+
+void handout::augmented(const ratmat::rmatrix* m) {
+    if (format_ == format::text) {
+        console_.augmented(m);
+        return;
+    }
+    labelled(m, true);
+}
+
+void handout::transition(std::span<const rowop> ops, const ratmat::rmatrix* before, const shell::label& l,
+                         const ratmat::rmatrix* after) {
+    if (format_ == format::text) {
+        console_.transition(ops, before, l, after);
+        return;
+    }
+    // The matrix before, an arrow with the row operations over it, and the
+    // matrix after with its label.
+    begindisplay();
+    texmatrix(before, p_.display, false, format_);
+    std::printf(format_ == format::latex ? "\n\\rowops{" : "\n\\xrightarrow{\\substack{");
+    char op[1500];
+    for (std::size_t i = 0; i < ops.size(); ++i) {
+        texrowop(ops[i], p_.display, op, sizeof op);
+        // In LaTeX the lines of fractions stand apart a little.
+        std::printf("%s%s", i == 0 ? "" : format_ == format::latex ? " \\\\[2pt] " : " \\\\ ", op);
+    }
+    if (ops.empty()) std::printf("\\text{no row changes}");
+    std::printf(format_ == format::latex ? "}\n" : "}}\n");
+    writemaths(l.maths);
+    std::printf(" = ");
+    texmatrix(after, p_.display, false, format_);
+    enddisplay();
+}
+
 void handout::note(const sentence& s) {
     if (format_ == format::text) {
         console_.note(s);
         return;
     }
-    char text[sizeof why_];
-    writesentence(s, format_, text, sizeof text);
-    std::printf(format_ == format::markdown ? "\n%s\n" : "\n\\noindent %s\n", text);
+    writenote();
+    enddisplays();
+    // Written before what follows it, unless that is a stop that it explains.
+    writesentence(s, format_, note_, sizeof note_);
 }
 
 void handout::stopping(const sentence& why) {
-    // The text handout is the console's bytes; the others say what the stop means.
-    if (format_ != format::text) writesentence(why, format_, why_, sizeof why_);
+    // The text handout is the console's bytes; the others say what the stop
+    // means after its message, and there alone.
+    if (format_ == format::text) return;
+    writesentence(why, format_, why_, sizeof why_);
+    if (std::strcmp(note_, why_) == 0) note_[0] = '\0';
 }
 
-void handout::stopped(const char* message, const char* prompt) {
+void handout::stopped(const char* message) {
+    writenote();
     switch (format_) {
     case format::text:
-        // The console's bytes.
-        std::printf("%s%s", message, prompt);
+        // The console's message, without the key it asks for there.
+        std::printf("%s\n", message);
         break;
     case format::markdown:
         std::printf("\n> ");
@@ -379,6 +406,7 @@ void handout::stopped(const char* message, const char* prompt) {
         if (why_[0] != '\0') std::printf("\n%s\n", why_);
         break;
     case format::latex:
+        enddisplays();
         std::printf("\n\\begin{quote}\\itshape\n");
         oneline(message, format_);
         std::printf("\n\\end{quote}\n");
@@ -389,7 +417,49 @@ void handout::stopped(const char* message, const char* prompt) {
 }
 
 void handout::end() {
-    if (format_ == format::latex) std::printf("\n\\end{document}\n");
+    writenote();
+    if (format_ != format::latex) return;
+    enddisplays();
+    std::printf("\n\\end{document}\n");
+}
+
+// A display: in LaTeX one box among the screen's, in Markdown display maths
+// of its own.
+void handout::begindisplay() {
+    writenote();
+    if (format_ == format::markdown) {
+        std::printf("\n$$\n");
+        return;
+    }
+    if (!displays_) std::printf("\n\\begin{screen}\n");
+    displays_ = true;
+    std::printf("\\shown{");
+}
+
+void handout::enddisplay() {
+    std::printf(format_ == format::markdown ? "\n$$\n" : "}\n");
+}
+
+void handout::enddisplays() {
+    if (displays_) std::printf("\\end{screen}\n");
+    displays_ = false;
+}
+
+// The paragraph of a note not yet written.
+void handout::writenote() {
+    if (note_[0] == '\0') return;
+    std::printf(format_ == format::markdown ? "\n%s\n" : "\n\\noindent %s\n", note_);
+    note_[0] = '\0';
+}
+
+// The matrix of the label before it: "A^T = (...)".
+void handout::labelled(const ratmat::rmatrix* m, bool augmented) {
+    begindisplay();
+    writemaths(label_);
+    std::printf(" = ");
+    label_[0] = '\0';
+    texmatrix(m, p_.display, augmented, format_);
+    enddisplay();
 }
 
 }  // namespace shell

@@ -5,13 +5,16 @@
 //
 //   text      the screens as the console shows them, each clear replaced by
 //             one separator line;
-//   markdown  a heading for the identity, a section per screen, each
-//             labelled matrix a table;
-//   latex     a complete article (amsmath) with the identity as its title,
-//             each screen a subsection, each labelled matrix a pmatrix.
+//   markdown  the identity in maths as the heading, a section per screen,
+//             each labelled matrix display maths ($$ A^T = \begin{pmatrix}
+//             ... $$), the sentences with their terms in $...$;
+//   latex     a complete article (amsmath, graphicx) with the identity as
+//             a displayed title, each screen a subsection whose labelled
+//             matrices are boxes of display maths side by side, each
+//             transition of the working an arrow under its row operations.
 //
-// Each begins with the identity and the command that shows the same
-// demonstrations on the console.
+// Values are typeset by the rule of maths.hpp. Each begins with the identity
+// and the command that shows the same demonstrations on the console.
 
 #include <shell/consoleview.hpp>
 #include <shell/program.hpp>
@@ -45,12 +48,19 @@ public:
     void stopping(const sentence& why) override;
 
     // The library's failure path, in place of its key and its exit: its
-    // message and the end of the document.
-    void stopped(const char* message, const char* prompt);
+    // message, without the line that asks for a key, and the end of the
+    // document.
+    void stopped(const char* message);
     // The end of the document.
     void end();
 
 private:
+    void begindisplay();
+    void enddisplay();
+    void enddisplays();  // ends the LaTeX screen's boxes
+    void writenote();
+    void labelled(const ratmat::rmatrix* m, bool augmented);
+
     const program& p_;
     format format_;
     int demonstrations_;
@@ -59,6 +69,9 @@ private:
     int working_screen_ = 0;       // within the working of one inverse
     const char* working_of_ = nullptr;
     char why_[4096] = {};          // what a zero pivot means, written after the stop's message
+    char note_[4096] = {};         // a paragraph of the working, written before what follows it
+    char label_[640] = {};         // the maths of the label of the matrix to come
+    bool displays_ = false;        // a LaTeX screen's boxes begun
     consolescreens console_;  // the text format writes what the console does
 };
 

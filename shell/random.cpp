@@ -32,9 +32,9 @@ int denominator(int d) { return d == 0 ? 1 : std::abs(rndsigned(d) + 1); }
 void fillm(const fill& rule, int n, ratmat::rmatrix* m) {
     const int numerator_bound = rule.numerator.at(n);
     const int denominator_bound = rule.denominator.at(n);
+    const int columns = m->width / 2;
     for (int i = 0; i < m->rows; ++i) {
-        double* row = m->data + i * m->width;
-        for (int j = 0; j < m->width; j += 2) {
+        for (int c = 0; c < columns; ++c) {
             int num = rndsigned(numerator_bound);
             int den = denominator(denominator_bound);
             if (num == 0) {
@@ -42,7 +42,7 @@ void fillm(const fill& rule, int n, ratmat::rmatrix* m) {
                 case zero_rule::none:
                     break;
                 case zero_rule::diagonal:
-                    if (j / 2 == i) {
+                    if (c == i) {
                         num = 1;
                         den = 1;
                     }
@@ -56,8 +56,7 @@ void fillm(const fill& rule, int n, ratmat::rmatrix* m) {
                     break;
                 }
             }
-            row[j] = num;
-            row[j + 1] = den;
+            ratmat::setfraction(m, i, c, {static_cast<double>(num), static_cast<double>(den)});
         }
     }
 }

@@ -26,8 +26,8 @@ namespace {
 handout* current = nullptr;
 const program* current_program = nullptr;
 
-void stopinhandout(const char* message, const char* prompt) {
-    current->stopped(message, prompt);
+void stopinhandout(const char* message, const char*) {
+    current->stopped(message);
     written(*current_program);
 }
 
@@ -62,7 +62,7 @@ int run(const program& p, int argc, char** argv, screens* also) {
     case options::action::version:
         printversion(p);
         return written(p);
-    case options::action::usage_error:
+    case options::action::refused:
         return 2;
     case options::action::demonstrate:
         break;

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include <shell/options.hpp>
+#include <shell/usage.hpp>
 
 namespace shell {
 
@@ -30,7 +30,8 @@ bool digits(const char*& s, const char* end, std::uint64_t& value) {
 }
 
 // One entry, text to end: a whole number with an optional sign, or, where
-// fractions are taken, n/d with d a positive whole number. A zero keeps no sign.
+// fractions are taken, n/d with d a positive whole number. A zero keeps its
+// sign: -0 is kept as typed, as the screens then show it.
 fault readentry(const char* text, const char* end, bool fractions, ratmat::fraction& f) {
     const char* s = text;
     const bool negative = s < end && *s == '-';
@@ -48,40 +49,41 @@ fault readentry(const char* text, const char* end, bool fractions, ratmat::fract
     if (s != end) return fault::not_a_number;
     if (n >= limit || d >= limit) return fault::too_large;
     const double magnitude = static_cast<double>(n);
-    f = {negative && n != 0 ? -magnitude : magnitude, static_cast<double>(d)};
+    f = {negative ? -magnitude : magnitude, static_cast<double>(d)};
     return fault::none;
 }
 
-// "invalid entry 'x' in matrix A (a whole number or n/d)" and the like; what
-// names the value, e.g. "entry '%.*s' in matrix A".
+// "option '--matrix': invalid entry 'x' in matrix A (a whole number or n/d)"
+// and the like: what names the value ("entry", "scalar"), where the matrix
+// it is in (" in matrix A", or "").
 bool entryerror(const program& p, const char* option, fault f, const char* what, const char* text,
                 const char* end, const char* where) {
-    const int length = static_cast<int>(end - text);
-    char reason[96];
+    if (f == fault::none) return true;
+    message m(p);
+    m << "option '--" << option << "': invalid " << what << " " << quoted(text, end) << where;
     switch (f) {
     case fault::none:
-        return true;
+        break;
     case fault::not_a_number:
-        std::snprintf(reason, sizeof reason, " (%s)",
-                      p.entries.whole_numbers() ? "a whole number" : "a whole number or n/d");
+        m << (p.entries.whole_numbers() ? " (a whole number)" : " (a whole number or n/d)");
         break;
     case fault::fraction_in_whole: {
         char other[16];
         othervariant(p, other, sizeof other);
-        std::snprintf(reason, sizeof reason, ": %s takes whole numbers, %s fractions", p.name, other);
+        m << ": " << p.name << " takes whole numbers, " << other << " fractions";
         break;
     }
     case fault::no_denominator:
-        std::snprintf(reason, sizeof reason, ": no denominator");
+        m << ": no denominator";
         break;
     case fault::zero_denominator:
-        std::snprintf(reason, sizeof reason, ": a denominator of 0");
+        m << ": a denominator of 0";
         break;
     case fault::too_large:
-        std::snprintf(reason, sizeof reason, ": 2^53 or more in magnitude");
+        m << ": 2^53 or more in magnitude";
         break;
     }
-    usageerror(p, "option '--%s': invalid %s '%.*s'%s%s", option, what, length, text, where, reason);
+    m.endusage();
     return false;
 }
 
@@ -94,10 +96,6 @@ void names(const program& p, char* text, std::size_t size) {
         std::snprintf(text, size, "%s and %s", inputs[0].name, inputs[1].name);
 }
 
-// "2 x 3"
-void shape(int rows, int columns, char* text, std::size_t size) {
-    std::snprintf(text, size, "%d x %d", rows, columns);
-}
 
 bool fits(const sizerule& rule, int rows, int columns) {
     const bool square = rule.dimensions == 1;
@@ -115,8 +113,8 @@ bool readmatrix(const program& p, const char* value, given& g) {
     while (name < name_end && blank(*name)) ++name;
     while (name_end > name && blank(name_end[-1])) --name_end;
     if (name == name_end) {
-        usageerror(p, "option '--matrix': '%s' names no matrix (NAME=ROWS, as in '%s=1 2; 3 4')", value,
-                   inputs[0].name);
+        usageerror(p, "option '--matrix': ", quoted(value), " names no matrix (NAME=ROWS, as in '", inputs[0].name,
+                   "=1 2; 3 4')");
         return false;
     }
     int index = -1;
@@ -127,15 +125,14 @@ bool readmatrix(const program& p, const char* value, given& g) {
     if (index < 0) {
         char known[16];
         names(p, known, sizeof known);
-        usageerror(p, "option '--matrix': %s has no matrix '%.*s' (its %s %s)", p.name,
-                   static_cast<int>(name_end - name), name, inputs.size() == 1 ? "matrix is" : "matrices are",
-                   known);
+        usageerror(p, "option '--matrix': ", p.name, " has no matrix ", quoted(name, name_end), " (its ",
+                   inputs.size() == 1 ? "matrix is " : "matrices are ", known, ")");
         return false;
     }
     const char* matrix = inputs[static_cast<std::size_t>(index)].name;
     givenmatrix& m = g.matrices[index];
     if (m.present) {
-        usageerror(p, "option '--matrix': matrix %s given twice", matrix);
+        usageerror(p, "option '--matrix': matrix ", matrix, " given twice");
         return false;
     }
 
@@ -148,7 +145,7 @@ bool readmatrix(const program& p, const char* value, given& g) {
     const char* rest = s;
     while (blank(*rest)) ++rest;
     if (*rest == '\0') {
-        usageerror(p, "option '--matrix': matrix %s has no entries", matrix);
+        usageerror(p, "option '--matrix': matrix ", matrix, " has no entries");
         return false;
     }
     char where[32];
@@ -163,22 +160,18 @@ bool readmatrix(const program& p, const char* value, given& g) {
             ratmat::fraction f{};
             const fault bad = readentry(start, s, fractions, f);
             if (bad != fault::none) return entryerror(p, "matrix", bad, "entry", start, s, where);
-            if (rows < largest_order && count < largest_order) {
-                double* e = m.entries + 2 * (rows * largest_order + count);
-                e[0] = f.numerator;
-                e[1] = f.denominator;
-            }
+            if (rows < largest_order && count < largest_order) m.set(rows, count, f);
             ++count;
         }
         ++rows;
         if (count == 0) {
-            usageerror(p, "option '--matrix': row %d of matrix %s is empty", rows, matrix);
+            usageerror(p, "option '--matrix': row ", rows, " of matrix ", matrix, " is empty");
             return false;
         }
         if (rows == 1) columns = count;
         if (count != columns) {
-            usageerror(p, "option '--matrix': row %d of matrix %s has %d %s, row 1 has %d", rows, matrix, count,
-                       count == 1 ? "entry" : "entries", columns);
+            usageerror(p, "option '--matrix': row ", rows, " of matrix ", matrix, " has ", count,
+                       count == 1 ? " entry" : " entries", ", row 1 has ", columns);
             return false;
         }
         if (*s == '\0') break;
@@ -186,14 +179,12 @@ bool readmatrix(const program& p, const char* value, given& g) {
     }
     const sizerule& rule = *p.size;
     if (!fits(rule, rows, columns)) {
-        char is[24];
-        shape(rows, columns, is, sizeof is);
         if (rule.dimensions == 1)
-            usageerror(p, "option '--matrix': matrix %s is %s; %s takes square matrices of order %d to %d", matrix,
-                       is, p.name, rule.low, rule.high);
+            usageerror(p, "option '--matrix': matrix ", matrix, " is ", rows, " x ", columns, "; ", p.name,
+                       " takes square matrices of order ", rule.low, " to ", rule.high);
         else
-            usageerror(p, "option '--matrix': matrix %s is %s; %s takes %d to %d rows and %d to %d columns",
-                       matrix, is, p.name, rule.low, rule.high, rule.low, rule.high);
+            usageerror(p, "option '--matrix': matrix ", matrix, " is ", rows, " x ", columns, "; ", p.name, " takes ",
+                       rule.low, " to ", rule.high, " rows and ", rule.low, " to ", rule.high, " columns");
         return false;
     }
     // Kept with the rows of the largest order; placed with the matrix's own.
@@ -204,10 +195,6 @@ bool readmatrix(const program& p, const char* value, given& g) {
 }
 
 bool readscalar(const program& p, const char* value, given& g) {
-    if (!p.demo->scalar) {
-        usageerror(p, "option '--scalar': %s has no scalar k", p.name);
-        return false;
-    }
     const char* end = value + std::strlen(value);
     const fault bad = readentry(value, end, !p.entries.whole_numbers(), g.k);
     if (bad != fault::none) return entryerror(p, "scalar", bad, "scalar", value, end, "");
@@ -224,29 +211,27 @@ bool checkgiven(const program& p, const given& g, int argc, const char* const* a
         if (g.matrices[i].present) continue;
         char all[16];
         names(p, all, sizeof all);
-        usageerror(p, "option '--matrix': matrix %s is missing; %s needs %s", inputs[i].name, p.name, all);
+        usageerror(p, "option '--matrix': matrix ", inputs[i].name, " is missing; ", p.name, " needs ", all);
         return false;
     }
     const givenmatrix& first = g.matrices[0];
-    char is[24];
-    shape(first.rows, first.columns, is, sizeof is);
     for (std::size_t i = 1; i < inputs.size(); ++i) {
         const givenmatrix& m = g.matrices[i];
         if (m.rows == first.rows && m.columns == first.columns) continue;
-        char other[24];
-        shape(m.rows, m.columns, other, sizeof other);
-        usageerror(p, "option '--matrix': matrix %s is %s and matrix %s %s; %s takes matrices of one size",
-                   inputs[0].name, is, inputs[i].name, other, p.name);
+        usageerror(p, "option '--matrix': matrix ", inputs[0].name, " is ", first.rows, " x ", first.columns,
+                   " and matrix ", inputs[i].name, " ", m.rows, " x ", m.columns, "; ", p.name,
+                   " takes matrices of one size");
         return false;
     }
     dimensions size{};
     if (givensize(*p.size, argc, argv, size) && (size.rows != first.rows || size.columns != first.columns)) {
+        // The arguments as read, before any clamping.
         if (p.size->dimensions == 1)
-            usageerror(p, "option '--matrix': matrix %s is %s, but the size argument is %s", inputs[0].name, is,
-                       argv[1]);
+            usageerror(p, "option '--matrix': matrix ", inputs[0].name, " is ", first.rows, " x ", first.columns,
+                       ", but the size argument is ", argvalue(argv[1]));
         else
-            usageerror(p, "option '--matrix': matrix %s is %s, but the size arguments are %s %s", inputs[0].name,
-                       is, argv[1], argv[2]);
+            usageerror(p, "option '--matrix': matrix ", inputs[0].name, " is ", first.rows, " x ", first.columns,
+                       ", but the size arguments are ", argvalue(argv[1]), " ", argvalue(argv[2]));
         return false;
     }
     return true;
@@ -260,12 +245,7 @@ void othervariant(const program& p, char* name, std::size_t size) {
 
 void place(const givenmatrix& g, ratmat::rmatrix* m) {
     for (int i = 0; i < g.rows; ++i)
-        for (int c = 0; c < g.columns; ++c) {
-            const double* e = g.entries + 2 * (i * largest_order + c);
-            double* to = m->data + i * m->width + 2 * c;
-            to[0] = e[0];
-            to[1] = e[1];
-        }
+        for (int c = 0; c < g.columns; ++c) ratmat::setfraction(m, i, c, g.at(i, c));
 }
 
 void writevalue(char* text, int size, double numerator, double denominator) {

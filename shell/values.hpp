@@ -19,8 +19,24 @@ struct givenmatrix {
     bool present = false;
     int rows = 0;
     int columns = 0;
-    // Numerator, then denominator, row by row.
-    double entries[2 * largest_order * largest_order] = {};
+
+    // Entry (r, c), counted from 0, as typed.
+    ratmat::fraction at(int r, int c) const {
+        const ratmat::rmatrix all = storage();
+        return ratmat::fractionat(&all, r, c);
+    }
+    void set(int r, int c, ratmat::fraction f) {
+        ratmat::rmatrix all = storage();
+        ratmat::setfraction(&all, r, c, f);
+    }
+
+private:
+    // The entries as a matrix of the largest order, whatever the given shape.
+    ratmat::rmatrix storage() const {
+        // Only set() writes through it.
+        return {largest_order, 2 * largest_order, const_cast<double*>(entries_)};
+    }
+    double entries_[2 * largest_order * largest_order] = {};
 };
 
 struct given {
@@ -38,7 +54,8 @@ struct given {
 // returns false where the value is not one the program takes.
 bool readmatrix(const program& p, const char* value, given& g);
 
-// Reads the value of --scalar the same way.
+// Reads the value of --scalar the same way, for a program whose identity
+// has a scalar.
 bool readscalar(const program& p, const char* value, given& g);
 
 // After the options: every input matrix given or none, all of one size,

@@ -6,8 +6,9 @@
 #include <shell/command.hpp>
 #include <shell/consoleview.hpp>
 #include <shell/demo.hpp>
-#include <shell/random.hpp>
 #include <shell/options.hpp>
+#include <shell/random.hpp>
+#include <shell/usage.hpp>
 
 namespace shell {
 
@@ -214,12 +215,10 @@ bool chooseseeds(const program& p, const options& o, std::uint32_t first, char**
             pivotstop stop;
             demo(p, size.rows, size.columns, o.values, f, {.probe = &stop});
             if (stop.stops && !drawn) {
-                usageerror(p, "option '--matrix': %s %s; every exercise of a worksheet must be one the method "
-                                "shown can do",
-                             stop.matrix,
-                             stop.singular ? "has no inverse (its determinant is 0)"
-                                           : "needs a row exchange to be inverted, which the method shown does "
-                                             "not make");
+                usageerror(p, "option '--matrix': ", stop.matrix, " ",
+                           stop.singular ? "has no inverse (its determinant is 0)"
+                                         : "needs a row exchange to be inverted, which the method shown does not make",
+                           "; every exercise of a worksheet must be one the method shown can do");
                 return false;
             }
             if (stop.stops) continue;
@@ -231,7 +230,7 @@ bool chooseseeds(const program& p, const options& o, std::uint32_t first, char**
             found = true;
         }
         if (!found) {
-            usageerror(p, "option '--count': only %d different exercises found (asked for %d)", i, s.count);
+            usageerror(p, "option '--count': only ", i, " different exercises found (asked for ", s.count, ")");
             return false;
         }
     }

@@ -16,6 +16,16 @@ std::string visible(std::string_view s) {
 
 }  // namespace
 
+::testing::AssertionResult refused(const Result& r, std::string_view name, std::string_view message) {
+    const std::string n(name);
+    const std::string err = n + ": " + std::string(message) + "\nTry '" + n + " --help' for more information.\n";
+    if (r.status != 2) return ::testing::AssertionFailure() << "not a usage error: " << r.describe();
+    if (!r.out.empty()) return ::testing::AssertionFailure() << "standard output after a usage error: " << r.out;
+    if (r.err != err)
+        return ::testing::AssertionFailure() << "standard error:\n  " << visible(r.err) << "\nnot:\n  " << visible(err);
+    return ::testing::AssertionSuccess();
+}
+
 std::vector<std::string> program_names() {
     std::vector<std::string> v;
     for (const auto& p : programs()) v.emplace_back(p.name);

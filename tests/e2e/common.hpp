@@ -39,6 +39,11 @@ Output run_to_end(std::string_view name, const std::vector<std::string>& args);
 // Equal bytes, or the place of the first difference with some context.
 ::testing::AssertionResult same_bytes(std::string_view expected, std::string_view actual);
 
+// A usage error of the program named: status 2, nothing on standard output,
+// and on standard error the two lines: "NAME: " and the message, then the
+// line that points to --help.
+::testing::AssertionResult refused(const Result& r, std::string_view name, std::string_view message);
+
 // A run of the program and what the model says it should have done.
 struct Checked {
     Result actual;

@@ -17,7 +17,9 @@ Mat matrix(std::string_view rows) {
         const auto slash = word.find('/');
         const long long n = std::stoll(word.substr(0, slash));
         const long long d = slash == std::string::npos ? 1 : std::stoll(word.substr(slash + 1));
-        read.back().push_back(frac(n, d));
+        Frac f = frac(n, d);
+        f.n.negative_zero = n == 0 && word[0] == '-';  // -0 as typed
+        read.back().push_back(f);
         word.clear();
     };
     for (char c : rows) {
@@ -51,12 +53,12 @@ std::vector<GoodCase> good_cases() {
     return {
         {"whole_numbers", "flpsz", {"--matrix", "A=1 2; 3 -4", "--matrix", "B=0 -7; 5 9007199254740991"}, {},
          {matrix("1 2; 3 -4"), matrix("0 -7; 5 9007199254740991"), {}}},
-        // Kept as typed: 4/6 is not reduced, +3 is 3, -0 is 0; blanks of any kind
+        // Kept as typed: 4/6 is not reduced, +3 is 3, -0 is -0; blanks of any kind
         // and any number, blanks around the name, the = form.
         {"as_typed", "flpsq", {"--matrix= A =4/6\t-3 ;0 5/4", "--matrix", "B=1/2  -1/2;\n7 +3"}, {},
          {matrix("4/6 -3; 0 5/4"), matrix("1/2 -1/2; 7 3"), {}}},
         {"one_matrix_m", "flptq", {"--matrix", "m=1/3 -2 0/5; 4 5 6; -0 8/9 1"}, {},
-         {matrix("1/3 -2 0/5; 4 5 6; 0 8/9 1"), {}, {}}},
+         {matrix("1/3 -2 0/5; 4 5 6; -0 8/9 1"), {}, {}}},
         {"size_argument_agrees", "flpdz", {"4", "--matrix", "A=1 2 3 4; 5 6 7 8; 9 1 2 3; 4 5 6 7",
                                             "--matrix", "B=1 0 0 0; 0 1 0 0; 0 0 1 0; 0 0 0 1"}, {"4"},
          {matrix("1 2 3 4; 5 6 7 8; 9 1 2 3; 4 5 6 7"), matrix("1 0 0 0; 0 1 0 0; 0 0 1 0; 0 0 0 1"), {}}},
@@ -231,8 +233,17 @@ std::vector<BadCase> bad_cases() {
         {"scalar_zero_denominator", "flpkq", {"--scalar", "-3/0"}, k + "invalid scalar '-3/0': a denominator of 0"},
         {"scalar_too_large", "flpkq", {"--scalar", "1/9007199254740993"},
          k + "invalid scalar '1/9007199254740993': 2^53 or more in magnitude"},
-        {"no_scalar", "flpsq", {"--scalar", "2"}, k + "flpsq has no scalar k"},
-        {"no_scalar_zero", "nulmz", {"--scalar=1"}, k + "nulmz has no scalar k"},
+        {"no_scalar", "flpsq", {"--scalar", "2"}, "option '--scalar' is only for flpkz and flpkq"},
+        {"no_scalar_zero", "nulmz", {"--scalar=1"}, "option '--scalar' is only for flpkz and flpkq"},
+        // What was typed, quoted so that it stays on its line and off the terminal.
+        {"escape_in_entry", "flpsz", {AB, "A=1 \033[2J; 3 4"},
+         m + "invalid entry '\\033[2J' in matrix A (a whole number)"},
+        {"newline_in_name", "flpsq", {AB, "A\nB=1 2; 3 4"},
+         m + "flpsq has no matrix 'A\\nB' (its matrices are A and B)"},
+        {"newline_without_name", "flptz", {AB, "\r\n"},
+         m + "'\\r\\n' names no matrix (NAME=ROWS, as in 'm=1 2; 3 4')"},
+        {"quote_in_scalar", "flpkq", {"--scalar", "k'"}, k + "invalid scalar 'k\\'' (a whole number or n/d)"},
+        {"bytes_in_scalar", "flpkz", {"--scalar", "\xc2\xbd"}, k + "invalid scalar '\\302\\275' (a whole number)"},
     };
 }
 
@@ -241,11 +252,7 @@ class BadValues : public ::testing::TestWithParam<BadCase> {};
 // Two lines on standard error, nothing on standard output, status 2, nothing run.
 TEST_P(BadValues, AreUsageErrorsThatNameTheOptionAndTheFault) {
     const BadCase& c = GetParam();
-    const std::string n(c.name);
-    const Result r = run(c.name, c.args, returns(program(c.name)), 3);
-    EXPECT_EQ(r.status, 2) << describe(r);
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, n + ": " + c.message + "\nTry '" + n + " --help' for more information.\n");
+    EXPECT_TRUE(refused(run(c.name, c.args, returns(program(c.name)), 3), c.name, c.message));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BadValues, ::testing::ValuesIn(bad_cases()),

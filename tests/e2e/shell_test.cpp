@@ -223,6 +223,84 @@ INSTANTIATE_TEST_SUITE_P(
         SizeCase{"nulaz", {"2"}, {}}, SizeCase{"nulaz", {"2", "3", "4"}, {}}),
     size_case_name);
 
+// ---------------------------------------------------------------- size words
+
+struct SizeWord {
+    std::string label;
+    std::string_view name;
+    std::vector<std::string> args;
+    std::vector<std::string> same_as;  // arguments that give the same run
+    std::string note;                  // the line on standard error after "NAME: "
+};
+
+class SizeWords : public ::testing::TestWithParam<SizeWord> {};
+
+// Size arguments that give no size, or a size otherwise than as typed: the
+// run is the one of arguments that give it plainly, byte for byte on
+// standard output, and standard error says once, over two demonstrations,
+// what became of them.
+TEST_P(SizeWords, SayOnceWhatBecameOfThem) {
+    const SizeWord& c = GetParam();
+    const std::string input = returns(program(c.name), 2);
+    const Result r = run(c.name, c.args, input, 31);
+    const Result same = run(c.name, c.same_as, input, 31);
+    ASSERT_EQ(same.status, 0) << describe(same);
+    EXPECT_EQ(r.status, 0) << describe(r);
+    EXPECT_TRUE(same_bytes(same.out, r.out));
+    EXPECT_EQ(r.err, c.note.empty() ? "" : std::string(c.name) + ": " + c.note + "\n");
+}
+
+const std::string drawn = "each demonstration draws its own size";
+const std::vector<std::string> given_ab{"--matrix", "A=1 2; 3 4", "--matrix", "B=0 1; 1 0"};
+
+std::vector<std::string> with(std::vector<std::string> v, const std::vector<std::string>& more) {
+    v.insert(v.end(), more.begin(), more.end());
+    return v;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SizeWords,
+    ::testing::Values(
+        SizeWord{"word", "flpsz", {"abc"}, {}, "'abc' is not a size; " + drawn},
+        SizeWord{"empty", "flpsz", {""}, {}, "'' is not a size; " + drawn},
+        SizeWord{"word_first", "flpsz", {"abc", "3"}, {}, "'abc' is not a size; " + drawn},
+        SizeWord{"word_of_two", "nulaz", {"2", "x"}, {}, "'x' is not a size; " + drawn},
+        SizeWord{"word_quoted", "flpsq", {"a\nb\033"}, {}, "'a\\nb\\033' is not a size; " + drawn},
+        SizeWord{"dash_h", "flpsz", {"-h"}, {}, "'-h' is not a size; " + drawn + "; did you mean --help?"},
+        SizeWord{"dash_question", "nulmq", {"-?"}, {}, "'-?' is not a size; " + drawn + "; did you mean --help?"},
+        SizeWord{"dash_v", "flptz", {"-v"}, {}, "'-v' is not a size; " + drawn + "; did you mean --version?"},
+        SizeWord{"dash_capital_v", "flptz", {"-V"}, {}, "'-V' is not a size; " + drawn + "; did you mean --version?"},
+        SizeWord{"dash_seed", "flpsz", {"-seed=3"}, {}, "'-seed=3' is not a size; " + drawn + "; did you mean --seed?"},
+        SizeWord{"dash_own_scalar", "flpkz", {"-scalar"}, {},
+                 "'-scalar' is not a size; " + drawn + "; did you mean --scalar?"},
+        SizeWord{"dash_other_scalar", "flpsz", {"-scalar"}, {}, "'-scalar' is not a size; " + drawn},
+        SizeWord{"format_after_handout", "flpsq", {"--handout", "latex", "3"}, {"--handout", "abc", "3"},
+                 "'latex' is not a size; " + drawn + "; write --handout=latex"},
+        SizeWord{"format_after_abbreviation", "nulaz", {"--hand", "md"}, {"--handout"},
+                 "'md' is not a size; " + drawn + "; write --handout=md"},
+        SizeWord{"format_elsewhere", "flpsz", {"--handout", "3", "tex"}, {"--handout"},
+                 "'tex' is not a size; " + drawn},
+        SizeWord{"two_for_one", "flpsz", {"2", "3"}, {}, "2 size arguments, where flpsz takes one; " + drawn},
+        SizeWord{"one_for_two", "nulaz", {"3"}, {}, "1 size argument, where nulaz takes two; " + drawn},
+        SizeWord{"three_for_two", "nulsq", {"2", "3", "4"}, {}, "3 size arguments, where nulsq takes two; " + drawn},
+        SizeWord{"zero", "flpsz", {"0"}, {}, "'0' gives no size; " + drawn},
+        SizeWord{"minus_zero", "nulmz", {"-0"}, {}, "'-0' gives no size; " + drawn},
+        SizeWord{"zero_of_two", "nulaz", {"2", "0"}, {}, "'0' gives no size; " + drawn},
+        SizeWord{"read_in_part", "flpsz", {"3x"}, {"3"}, "'3x' is read as 3"},
+        SizeWord{"read_in_part_clamped", "flppq", {"9x"}, {"4"}, "'9x' is read as 9"},
+        SizeWord{"read_in_part_of_two", "nulaz", {"2", "3.5"}, {"2", "3"}, "'3.5' is read as 3"},
+        SizeWord{"given_matrices", "flpsz", with(given_ab, {"x"}), given_ab,
+                 "'x' is not a size; the size is that of the given matrices"},
+        SizeWord{"given_matrices_two", "flpsz", with(given_ab, {"2", "2"}), given_ab,
+                 "2 size arguments, where flpsz takes one; the size is that of the given matrices"},
+        // Sizes as typed say nothing, clamped or not.
+        SizeWord{"plain", "flpsz", {"3"}, {"3"}, ""},
+        SizeWord{"clamped", "flpsz", {"7"}, {"4"}, ""},
+        SizeWord{"negative", "flpsz", {"-3"}, {"2"}, ""},
+        SizeWord{"signed_with_blanks", "flpsz", {" +3"}, {"3"}, ""},
+        SizeWord{"none", "nulaz", {}, {}, ""}),
+    [](const auto& info) { return info.param.label; });
+
 // Drawn sizes over many cycles: exactly those of the generator's sequence,
 // every possible size met, and never 5.
 TEST(RandomSizes, FollowTheGeneratorAndNeverReachFive) {

@@ -63,9 +63,10 @@ const std::string help_tail = "\n Press a key to continue" + std::string(26, ' '
 // the error and the program ends with status 1 after its help screen, where
 // the end of input would have gone on to a demonstration and status 0.
 TEST(ReadError, EndsWithStatusOneAndNamesTheError) {
-    const std::vector<std::string> args{"--seed", "4", "2"};
     for (std::string_view name : {"flpsz", "nulsq", "rcpprz"}) {
         const std::string n(name);
+        std::vector<std::string> args{"--seed", "4", "2"};
+        if (program(name).rule == SizeRule::rows_cols_1_5) args.push_back("2");
         const Result at_end = run(name, args, "", 4);
         ASSERT_EQ(at_end.status, 0) << describe(at_end);
 
@@ -101,8 +102,9 @@ TEST(WriteError, EndsWithStatusOneUnderEveryBuffering) {
             SCOPED_TRACE(n + (wrapper.empty() ? " fully buffered" : " under stdbuf " + wrapper[1]));
             Descriptor full(open("/dev/full", O_WRONLY | O_CLOEXEC));
             Descriptor input(open("/dev/zero", O_RDONLY | O_CLOEXEC));
-            const Result r = spawn_with(name, {"--seed", "6", "1"},
-                                        {.in = input.get(), .out = full.get(), .wrapper = wrapper});
+            std::vector<std::string> args{"--seed", "6", "1"};
+            if (program(name).rule == SizeRule::rows_cols_1_5) args.push_back("1");
+            const Result r = spawn_with(name, args, {.in = input.get(), .out = full.get(), .wrapper = wrapper});
             EXPECT_EQ(r.status, 1) << describe(r);
             EXPECT_EQ(r.err, n + ": cannot write standard output\n");
         }

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Builds the Debian package into a fresh folder, unpacks it, runs a program
-# from it and checks the control fields against what the programs link; or,
-# with lintian as the third argument, builds it and runs lintian on it,
-# which must report neither errors nor warnings.
-# usage: package.sh BUILD_DIR VERSION [lintian]
+# from it, builds a CMake project against the library in it (one multiarch
+# libdir for the library, its CMake files and ratmat.pc) and checks the
+# control fields against what the programs link; or, with lintian as the
+# third argument, builds it and runs lintian on it, which must report
+# neither errors nor warnings, and, with -I --pedantic, no hardening tag
+# (but in a sanitizer build, which is not hardened: FLAGS, the sanitizers'
+# flags, are then not empty, and the CMake project is built with them).
+# usage: package.sh BUILD_DIR VERSION FLAGS [lintian]
 set -euo pipefail
-build=$1 version=$2 mode=${3:-}
+build=$1 version=$2 flags=$3 mode=${4:-}
 . "$(dirname "$0")/../support/need.sh"
 
 for tool in cpack ldd readelf; do
@@ -27,12 +31,18 @@ fi
 deb=${debs[0]}
 
 if [ "$mode" = lintian ]; then
-  # Errors and warnings fail; information tags are shown.
-  report=$(lintian --fail-on error,warning "$deb" 2>&1) && status=0 || status=$?
+  # Errors and warnings fail, and any tag of the programs' hardening (relro,
+  # bindnow, fortify, PIE) down to the pedantic ones; the rest is shown.
+  report=$(lintian -I --pedantic --fail-on error,warning "$deb" 2>&1) && status=0 || status=$?
   report=$(grep -v 'running with root privileges' <<<"$report" || true)
   [ -z "$report" ] || echo "$report"
   [ "$status" = 0 ] || { echo "lintian: status $status"; exit 1; }
-  echo "lintian: $(basename "$deb") has no errors and no warnings"
+  if [ -n "$flags" ]; then
+    echo "lintian: $(basename "$deb") has no errors and no warnings (hardening not checked: a sanitizer build)"
+    exit 0
+  fi
+  ! grep -q ' hardening-' <<<"$report" || { echo "lintian: hardening tags above"; exit 1; }
+  echo "lintian: $(basename "$deb") has no errors, no warnings and no hardening tags"
   exit 0
 fi
 
@@ -61,13 +71,18 @@ expect Priority optional
 for p in "$root"/usr/bin/*; do
   ! readelf -S "$p" | grep -qF .symtab || { echo "$p is not stripped"; failed=1; }
 done
-[ -n "$(find "$root/usr" -path '*/cmake/ratmat/ratmatConfig.cmake')" ] ||
-  { echo "not in the package: the CMake package config"; failed=1; }
+# The library, its CMake files and ratmat.pc in the one multiarch libdir.
+libdir=usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+for f in "$libdir/libratmat.a" "$libdir/cmake/ratmat/ratmatConfig.cmake" "$libdir/pkgconfig/ratmat.pc"; do
+  [ -f "$root/$f" ] || { echo "not in the package: $f"; failed=1; }
+done
+elsewhere=$(cd "$root" && find usr -name 'libratmat*' -o -name 'ratmat*.cmake' -o -name ratmat.pc | grep -v "^$libdir/" || true)
+[ -z "$elsewhere" ] || { echo "outside $libdir: $elsewhere"; failed=1; }
 # ratmat.pc where pkg-config looks, for the prefix /usr and its library.
-pc=$root/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/pkgconfig/ratmat.pc
+pc=$root/$libdir/pkgconfig/ratmat.pc
 if [ -f "$pc" ]; then
-  libdir=$(sed -n 's|^libdir=${prefix}|/usr|p' "$pc")
-  [ -n "$libdir" ] && [ -f "$root$libdir/libratmat.a" ] && grep -qx 'prefix=/usr' "$pc" ||
+  pc_libdir=$(sed -n 's|^libdir=${prefix}|/usr|p' "$pc")
+  [ "$pc_libdir" = "/$libdir" ] && [ -f "$root$pc_libdir/libratmat.a" ] && grep -qx 'prefix=/usr' "$pc" ||
     { echo "ratmat.pc does not point into /usr at the library:"; cat "$pc"; failed=1; }
 else
   echo "not in the package: ${pc#"$root"/}"; failed=1
@@ -111,5 +126,18 @@ out=$(printf '\nx\n' | "$root/usr/bin/nulsz" 2 2) || status=$?
 grep -qF "A - A = 0" <<<"$out" || { echo "nulsz printed no help title"; failed=1; }
 grep -qF "Press 'X' Return to stop" <<<"$out" || { echo "nulsz reached no stop prompt"; failed=1; }
 
+# A CMake project finds the library in the package and builds against it.
+consumer=$(dirname "$0")/consumer
+if cmake -S "$consumer" -B "$work/app" -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$root/usr" \
+     -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags" -DCMAKE_SHARED_LINKER_FLAGS="$flags" \
+     -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF -DCMAKE_FIND_USE_SYSTEM_PACKAGE_REGISTRY=OFF >"$work/app.log" 2>&1 &&
+   cmake --build "$work/app" >>"$work/app.log" 2>&1; then
+  found=$(sed -n 's/^ratmat_DIR:PATH=//p' "$work/app/CMakeCache.txt")
+  [ "$found" = "$root/$libdir/cmake/ratmat" ] || { echo "ratmat found in '$found', not in $libdir"; failed=1; }
+  "$work/app/app" | diff -u "$consumer/expected.txt" - || { echo "the consumer printed other output"; failed=1; }
+else
+  cat "$work/app.log"; echo "a CMake project does not build against the package"; failed=1
+fi
+
 [ "$failed" = 0 ] || exit 1
-echo "$(basename "$deb"): Depends: $depends"
+echo "$(basename "$deb"): Depends: $depends; the library, its CMake files and ratmat.pc in /$libdir"

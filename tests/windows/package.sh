@@ -60,6 +60,17 @@ done
 for developer in "make " "cmake" "bench" "MinGW" "Wine" "apt"; do
     ! grep -qiF -- "$developer" <<<"$user" || fail "README.txt speaks of '$developer'"
 done
+# Every command of the manual names its program as Windows has it: a
+# command, in bold, that begins with a program's name and goes on with its
+# arguments gives it as NAME.exe.
+while read -r name; do
+    bare=$(grep -oE "<b>(\\.\\\\)?$name [^<]*</b>" "$html" || true)
+    [ -z "$bare" ] || fail "the manual gives a command without .exe: $bare"
+done <"$build/programs.txt"
+for want in ".\\flpsq.exe --seed 7 --handout=latex 3 | Set-Content" "flppq.exe --seed 7 --worksheet=latex --count 30 3 >sheet.tex" \
+            'cmd /c "nulnq.exe 2 5 <NUL"'; do
+    grep -qF -- "$want" <<<"$(sed 's/&quot;/"/g' <<<"$manual")" || fail "the manual does not give '$want'"
+done
 # Each program and its identity, as its --help states it.
 while read -r name; do
     grep -q "$name" "$html" || fail "the manual does not name $name"
