@@ -127,13 +127,11 @@ web-serve: web
 	python3 -m http.server --bind 127.0.0.1 --directory $(WEB) $(WEB_PORT)
 
 # The page in headless Chromium and Firefox against the console programs of
-# $(BUILD). A browser that is missing is skipped, and fails when
+# $(BUILD): the tests labelled web, the page built once and the browsers'
+# parts side by side. A browser that is missing is skipped, and fails when
 # RATMAT_REQUIRE_ALL=1.
 web-test: build
-	@for browser in chromium firefox; do \
-	  tests/web/run.sh $(CURDIR) $(abspath $(BUILD))/bin $(abspath $(WEB)) $(abspath $(WEB_BUILD)) $$browser; \
-	  status=$$?; [ $$status = 0 ] || [ $$status = 77 ] || exit $$status; \
-	done
+	ctest --test-dir $(BUILD) -L web --output-on-failure -j $(JOBS)
 
 clean:
 	rm -rf $(BUILD) build-sanitize build-fuzz $(WINDOWS_BUILD) $(WEB) $(WEB_BUILD)

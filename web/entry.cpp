@@ -54,4 +54,7 @@ int ratmat_run(int argc, char** argv) {
 // The identity of program i in the notation of the typeset view.
 const char* ratmat_maths(int i) { return at(i) != nullptr ? at(i)->demo->maths : ""; }
 
+// 1 when program i shows an inverse, whose working --steps shows.
+int ratmat_steps(int i) { return at(i) != nullptr && at(i)->demo->work.augmented != shell::nil ? 1 : 0; }
+
 }  // extern "C"

@@ -1,13 +1,15 @@
-// The page: the list of the programs, the form, and the terminal in which a
-// program runs. Each run is a fresh instance of the module, so that nothing
-// of one run (the generator, pending input, an exit) reaches the next.
+// The page: the chooser, the stage in which a program runs (typeset from its
+// screens' events, or in the terminal as the console shows it), the keys and
+// the status line. Each run is a fresh instance of the module, so that
+// nothing of one run (the generator, pending input, an exit) reaches the next.
 (function () {
   'use strict';
 
   // The run as scripts see it: everything written to standard output and to
-  // standard error so far, what the run is doing ("idle", "running",
-  // "waiting" for a key, "ended"), its exit status once ended, the programs
-  // as the page lists them, and the terminal's font size in px.
+  // standard error so far, the screens as events, what the run is doing
+  // ("idle", "running", "waiting" for a key, "ended"), its exit status once
+  // ended, the programs as the page lists them, the view ("maths" or
+  // "console"), the terminal's font size and the typeset view's, in px.
   var api = window.ratmat = {
     output: '',
     errors: '',
@@ -15,11 +17,14 @@
     state: 'idle',
     status: null,
     programs: [],
+    view: 'maths',
     firstScreen: null,  // performance.now() when a program first waited for a key
     fontSize: null,
+    mathsSize: null,
   };
 
   var stopPrompt = "\n Press 'X' Return to stop\n";
+  var pivotMessage = 'The value of pivot is 0.';
 
   // The module's bytes: inside the page when it is one file, else beside it.
   function moduleBytes() {
@@ -54,21 +59,25 @@
   }
 
   var $ = function (id) { return document.getElementById(id); };
+  var M = window.ratmatMathML;
 
   // What the run is doing; the Return and X Return buttons work while it runs.
   function to(state) {
     api.state = state;
     $('key-return').disabled = $('key-x').disabled = state !== 'running' && state !== 'waiting';
+    document.body.classList.toggle('ended', state === 'ended');
     offerHandouts();
   }
   var statusLine = $('status');
 
-  // The status line under the terminal: a sentence or two, and buttons.
-  function say(text) {
-    statusLine.textContent = text;
-    for (var i = 1; i < arguments.length; i++) {
-      statusLine.append(' ');
-      statusLine.appendChild(arguments[i]);
+  // The status line: sentences (text, or maths terms of a sentence), then
+  // buttons.
+  function say() {
+    statusLine.replaceChildren();
+    for (var i = 0; i < arguments.length; i++) {
+      var part = arguments[i];
+      if (i > 0 && part instanceof HTMLElement) statusLine.append(' ');
+      statusLine.append(part);
     }
   }
 
@@ -125,12 +134,26 @@
     });
   }
 
+  // --- the typeset view ----------------------------------------------------------
+
+  var typeset = ratmatTypeset.create($('maths'));
+
+  // The keys typed so far on the line, shown under the screen, as the
+  // terminal echoes them.
+  var waitingFor = '';
+  function showPrompt() {
+    var typed = tty.line.join('');
+    typeset.prompt(waitingFor + (typed !== '' ? '  Typed: ' + typed : ''));
+  }
+
   // --- the layout --------------------------------------------------------------
 
-  // The font is as large as lets the terminal's 80 columns and its rows fit
-  // the window beside the bar and the keys (in presentation mode, the whole
-  // window), or the size the reader chose, where that is smaller; never
-  // below minFont, where the terminal scrolls sideways instead.
+  // The stage takes the window between the bar and the keys (in
+  // presentation mode, the whole window). In the console view the font is as
+  // large as lets the terminal's 80 columns and its rows fit the stage, or
+  // the size the reader chose, where that is smaller; never below minFont,
+  // where the terminal scrolls sideways instead. The typeset view scales its
+  // own type.
   var minFont = 7;
   var bar = $('bar');
   var stage = $('stage');
@@ -149,17 +172,27 @@
     if (term.options.fontSize !== size) term.options.fontSize = size;
   }
 
+  function px(e) {
+    var style = getComputedStyle(e);
+    var sum = 0;
+    for (var i = 1; i < arguments.length; i++) sum += parseFloat(style[arguments[i]]) || 0;
+    return sum;
+  }
+
   function fit() {
-    var px = function (e) {
-      var style = getComputedStyle(e);
-      var sum = 0;
-      for (var i = 1; i < arguments.length; i++) sum += parseFloat(style[arguments[i]]) || 0;
-      return sum;
-    };
+    if (stage.hidden) return;
+    stage.style.height = Math.max(120, innerHeight - (presenting ? 0 : bar.offsetHeight + under.offsetHeight)) + 'px';
+    // In presentation the keys float over the stage's foot: the typeset view
+    // keeps clear of them.
+    $('maths').style.paddingBottom = presenting ? under.offsetHeight + 12 + 'px' : '';
+    if (api.view !== 'console') {
+      typeset.fit();
+      api.mathsSize = typeset.size;
+      return;
+    }
     var width = stage.clientWidth - px(stage, 'paddingLeft', 'paddingRight') -
       px(box, 'paddingLeft', 'paddingRight', 'borderLeftWidth', 'borderRightWidth');
-    var height = innerHeight - px(box, 'paddingTop', 'paddingBottom', 'borderTopWidth', 'borderBottomWidth') -
-      (presenting ? 0 : bar.offsetHeight + under.offsetHeight);
+    var height = stage.clientHeight - px(box, 'paddingTop', 'paddingBottom', 'borderTopWidth', 'borderBottomWidth');
     var t = term.element.querySelector('.xterm-screen');
     if (t.offsetWidth === 0 || width <= 0 || height <= 0) return;  // not shown
     var size = term.options.fontSize;
@@ -192,7 +225,6 @@
       fit();
     });
   }
-  new ResizeObserver(refit).observe(stage);
   new ResizeObserver(refit).observe(bar);
   new ResizeObserver(refit).observe(under);
   window.addEventListener('resize', refit);
@@ -220,20 +252,50 @@
     chooseFont(size >= fitFont ? null : size);
   });
 
-  // Presentation: the terminal alone, full screen where the browser allows
-  // it; Escape, or leaving full screen, ends it.
-  function present(on, fullScreen) {
+  // Where the keys go: the terminal, or the typeset view.
+  function focusStage() {
+    if (api.view === 'console') term.focus();
+    else $('maths').focus({ preventScroll: true });
+  }
+
+  // The two views, one at a time; the terminal takes every byte in both.
+  function showView(view) {
+    api.view = view === 'console' ? 'console' : 'maths';
+    document.body.classList.toggle('console', api.view === 'console');
+    document.body.classList.toggle('maths', api.view === 'maths');
+    $('view-maths').setAttribute('aria-pressed', String(api.view === 'maths'));
+    $('view-console').setAttribute('aria-pressed', String(api.view === 'console'));
+    $('smaller').hidden = $('larger').hidden = api.view !== 'console';
+    if (current !== null) showLink();
+    fit();
+  }
+  ['maths', 'console'].forEach(function (view) {
+    $('view-' + view).addEventListener('click', function () {
+      showView(view);
+      if (!stage.hidden) focusStage();
+    });
+  });
+
+  // Presentation: the stage alone, full screen where the browser allows it,
+  // with the keys and a way out floating at its foot, fading while unused;
+  // Escape, the Leave presentation button, or leaving full screen ends it.
+  function fullScreen() {
+    if (document.fullscreenElement || !document.documentElement.requestFullscreen) return;
+    document.documentElement.requestFullscreen().catch(function () {});
+  }
+  function present(on, full) {
     presenting = on;
     document.body.classList.toggle('present', on);
     $('present').setAttribute('aria-pressed', String(on));
-    if (on && fullScreen && document.documentElement.requestFullscreen)
-      document.documentElement.requestFullscreen().catch(function () {});
+    if (on && full) fullScreen();
     if (!on && document.fullscreenElement) document.exitFullscreen().catch(function () {});
     if (current !== null) showLink();
+    awake();
     fit();
-    term.focus();
+    if (!stage.hidden) focusStage();
   }
   $('present').addEventListener('click', function () { present(!presenting, true); });
+  $('leave').addEventListener('click', function () { present(false); });
   document.addEventListener('fullscreenchange', function () {
     if (document.fullscreenElement === null && presenting) present(false);
   });
@@ -245,15 +307,40 @@
     }
   }, true);
 
-  // The list of the programs folds away while a demonstration runs.
+  // The floating keys fade after a while without a touch, a pointer's move
+  // or a key.
+  var idle = null;
+  function awake() {
+    document.body.classList.remove('idle');
+    clearTimeout(idle);
+    if (presenting) idle = setTimeout(function () { document.body.classList.add('idle'); }, 3000);
+  }
+  ['pointermove', 'pointerdown', 'keydown', 'focusin'].forEach(function (type) {
+    window.addEventListener(type, function () { if (presenting) awake(); }, { passive: true, capture: true });
+  });
+
+  // A presentation link asks for full screen at the first tap or key, which
+  // a browser allows only in answer to one.
+  function fullScreenOnFirstGesture() {
+    var once = function () {
+      window.removeEventListener('pointerdown', once, true);
+      window.removeEventListener('keydown', once, true);
+      if (presenting) fullScreen();
+    };
+    window.addEventListener('pointerdown', once, true);
+    window.addEventListener('keydown', once, true);
+  }
+
+  // The chooser folds away while a demonstration runs.
   var chooser = $('chooser');
   function unfold(open) {
     chooser.hidden = !open;
     $('choose').setAttribute('aria-expanded', String(open));
+    refit();
   }
   $('choose').addEventListener('click', function () {
     unfold(chooser.hidden);
-    if (!chooser.hidden) (chooser.querySelector('input[name=program]:checked') || chooser.querySelector('input')).focus();
+    if (!chooser.hidden) (chooser.querySelector('input[name=identity]:checked') || chooser.querySelector('input')).focus();
   });
 
   // --- the keyboard ------------------------------------------------------------
@@ -294,6 +381,7 @@
         echo(c);
       }
     }
+    showPrompt();
     deliver();
   }
 
@@ -315,6 +403,8 @@
     if (api.state === 'waiting') {
       to('running');
       say(running + ' is running.');
+      waitingFor = '';
+      showPrompt();
     }
     reader.resolve(bytes);
   }
@@ -323,19 +413,58 @@
   $('key-return').addEventListener('click', function () { key('\r'); });
   $('key-x').addEventListener('click', function () { key('X\r'); });
 
+  // The typeset view takes the keys as the terminal does: Return, Backspace,
+  // Ctrl-D and the characters typed.
+  function typed(e) {
+    if (e.altKey || e.metaKey || e.isComposing) return false;
+    if (e.ctrlKey) {
+      if (e.key !== 'd' && e.key !== 'D') return false;
+      key('\x04');
+    } else if (e.key === 'Enter') {
+      key('\r');
+    } else if (e.key === 'Backspace') {
+      key('\x7f');
+    } else if (e.key.length === 1) {
+      key(e.key);
+    } else {
+      return false;
+    }
+    return true;
+  }
+  $('maths').addEventListener('keydown', function (e) {
+    if (typed(e)) e.preventDefault();
+  });
+  // Keys with the focus nowhere in particular (after a click on the page)
+  // go to the program too.
+  document.addEventListener('keydown', function (e) {
+    if (e.target !== document.body || stage.hidden) return;
+    if (api.view === 'console') {
+      if (e.key.length === 1 || e.key === 'Enter' || e.key === 'Backspace') term.focus();
+      return;
+    }
+    if (typed(e)) {
+      e.preventDefault();
+      $('maths').focus({ preventScroll: true });
+    }
+  });
+
   // --- the programs ------------------------------------------------------------
 
-  // The list of the programs, by identity, from the descriptions in the module.
+  // The programs from the descriptions in the module, and the identities as
+  // choices: each identity once, typeset, with its whole-number and its
+  // fraction program.
   var form = chooser;
   var byName = {};
+  var identities = [];  // { maths, statement, whole: name, fractions: name }
 
   function listPrograms(m) {
-    var table = $('programs');
-    var rows = {};
+    var tiles = $('identities').querySelector('.tiles');
+    var byStatement = {};
     for (var i = 0; i < m._ratmat_programs(); i++) {
       var p = {
         name: m.UTF8ToString(m._ratmat_name(i)),
         statement: m.UTF8ToString(m._ratmat_statement(i)),
+        maths: m.UTF8ToString(m._ratmat_maths(i)),
         entries: m._ratmat_whole(i) ? 'whole-number entries' : 'fraction entries',
         operands: m.UTF8ToString(m._ratmat_operands(i)),
         low: m._ratmat_low(i),
@@ -343,85 +472,220 @@
         inputs: [],  // the input matrices as --matrix names them
         scalar: m._ratmat_scalar(i) === 1,
         whole: m._ratmat_whole(i) === 1,
+        steps: m._ratmat_steps(i) === 1,
       };
       for (var j = 0; j < m._ratmat_inputs(i); j++) p.inputs.push(m.UTF8ToString(m._ratmat_input(i, j)));
-      p.inputs.concat(p.scalar ? ['k'] : []).forEach(valueField);
       p.whatis = p.name + ' - ' + p.statement + ', ' + p.entries;
       api.programs.push(p);
       byName[p.name] = p;
-      var row = rows[p.statement];
-      if (!row) {
-        row = rows[p.statement] = table.tBodies[0].insertRow();
-        var cell = row.insertCell();
-        cell.className = 'identity';
-        cell.textContent = p.statement;
-        row.insertCell();
-        row.insertCell();
+      var identity = byStatement[p.statement];
+      if (!identity) {
+        identity = byStatement[p.statement] = { maths: p.maths, statement: p.statement, index: identities.length };
+        identities.push(identity);
+        var tile = document.createElement('label');
+        tile.className = 'tile';
+        tile.title = p.statement;
+        var radio = document.createElement('input');
+        radio.type = 'radio';
+        radio.name = 'identity';
+        radio.value = String(identity.index);
+        radio.setAttribute('aria-label', p.statement);
+        radio.addEventListener('change', showChoice);
+        var shown = M.math([M.tex(p.maths)]);
+        shown.setAttribute('alttext', p.statement);
+        tile.append(radio, shown);
+        tiles.appendChild(tile);
       }
-      var label = document.createElement('label');
-      label.title = p.whatis;
-      var radio = document.createElement('input');
-      radio.type = 'radio';
-      radio.name = 'program';
-      radio.value = p.name;
-      radio.setAttribute('aria-label', p.whatis);
-      radio.addEventListener('change', showOperands);
-      var name = document.createElement('code');
-      name.textContent = p.name;
-      label.append(radio, ' ', name);
-      row.cells[m._ratmat_whole(i) ? 1 : 2].appendChild(label);
+      identity[p.whole ? 'whole' : 'fractions'] = p.name;
     }
   }
 
-  function chosen() { return form.elements.program.value; }
-
-  // The fields of the teacher's own values: one for each input matrix any
-  // program has, by its name, and k; each program shows its own.
-  var fields = {};
-  function valueField(name) {
-    if (fields[name]) return;
-    var label = document.createElement('label');
-    var input = document.createElement('input');
-    input.type = 'text';
-    input.name = 'value-' + name;
-    input.autocomplete = 'off';
-    input.spellcheck = false;
-    input.placeholder = 'random';
-    label.append(name === 'k' ? 'k ' : 'Matrix ' + name + ' ', input);
-    label.hidden = true;
-    $('values').appendChild(label);
-    fields[name] = input;
+  // The program of the chosen identity and entries; '' before a choice.
+  function chosen() {
+    var picked = form.querySelector('input[name=identity]:checked');
+    if (picked === null) return '';
+    var identity = identities[Number(picked.value)];
+    return form.elements.entries.value === 'fractions' ? identity.fractions : identity.whole;
   }
 
-  function showOperands() {
-    var p = byName[chosen()];
-    $('operands').textContent = !p ? '' : p.operands === 'N'
-      ? '(N, ' + p.low + ' to ' + p.high + ')'
-      : '(ROWS COLUMNS, ' + p.low + ' to ' + p.high + ' each)';
-    $('values').hidden = !p;
+  // Chooses the program in the form: its identity and its entries.
+  function choose(name) {
+    var p = byName[name];
     if (!p) return;
-    for (var name in fields) fields[name].parentNode.hidden = true;
-    p.inputs.concat(p.scalar ? ['k'] : []).forEach(function (name) {
-      var label = fields[name].parentNode;
-      label.hidden = false;
-      $('values').appendChild(label);  // in the program's order
+    identities.forEach(function (identity) {
+      if (identity.whole === name || identity.fractions === name)
+        form.querySelector('input[name=identity][value="' + identity.index + '"]').checked = true;
     });
-    var example = document.createElement('code');
-    example.textContent = p.whole ? '1 2; 3 -4' : '1/2 -3; 0 5/4';
-    $('values-syntax').replaceChildren('Rows separated by ";", entries by blanks, ' +
-      (p.whole ? 'whole numbers' : 'whole numbers or fractions n/d') + ', as in ', example,
-      '. Give every matrix, or none to draw them.');
+    form.elements.entries.value = p.whole ? 'whole' : 'fractions';
   }
 
-  // The values the fields give to the chosen program: --scalar K, then each
-  // --matrix NAME=ROWS in the order of its inputs; an empty field gives none.
+  // The sizes a program takes: drawn for each demonstration, or each one
+  // that its size rule allows, as its size arguments.
+  function sizeOptions(p) {
+    var options = [['', 'Drawn each time']];
+    for (var r = p.low; r <= p.high; r++) {
+      if (p.operands === 'N') {
+        options.push([String(r), r + ' \u00d7 ' + r]);
+      } else {
+        for (var c = p.low; c <= p.high; c++) options.push([r + ' ' + c, r + ' \u00d7 ' + c]);
+      }
+    }
+    return options;
+  }
+
+  // The size as rows and columns, or null where it is drawn.
+  function shape(args, p) {
+    var words = argWords(args);
+    if (words.length !== (p.operands === 'N' ? 1 : 2) || !words.every(function (w) { return /^[0-9]+$/.test(w); })) return null;
+    var rows = Number(words[0]);
+    var columns = Number(words[words.length - 1]);
+    var ok = function (n) { return n >= p.low && n <= p.high; };
+    return ok(rows) && ok(columns) ? { rows: rows, columns: columns } : null;
+  }
+
+  // The teacher's own values: for each input matrix an entry grid of the
+  // size's shape, and a field for k. A grid gives the --matrix value that
+  // the text syntax writes: rows separated by "; ", entries by blanks.
+  var grids = {};   // name: { box, cells: [[input]] }
+  var kField = null;
+
+  function grid(name, rows, columns, old) {
+    var g = document.createElement('div');
+    g.className = 'grid';
+    var label = M.math([M.tex(name), M.token('mo', '=')]);
+    label.setAttribute('class', 'name');
+    var cells = document.createElement('div');
+    cells.className = 'cells';
+    cells.style.gridTemplateColumns = 'repeat(' + columns + ', auto)';
+    cells.setAttribute('role', 'group');
+    cells.setAttribute('aria-label', 'Matrix ' + name + ', ' + rows + ' by ' + columns);
+    var inputs = [];
+    for (var r = 0; r < rows; r++) {
+      inputs.push([]);
+      for (var c = 0; c < columns; c++) {
+        var input = document.createElement('input');
+        input.type = 'text';
+        input.autocomplete = 'off';
+        input.spellcheck = false;
+        input.name = 'entry-' + name + '-' + (r + 1) + '-' + (c + 1);
+        input.setAttribute('aria-label', name + ' row ' + (r + 1) + ' column ' + (c + 1));
+        if (old && old[r] && old[r][c] !== undefined) input.value = old[r][c];
+        inputs[r].push(input);
+        cells.appendChild(input);
+      }
+    }
+    g.append(label, cells);
+    return { box: g, cells: inputs };
+  }
+
+  // The entries typed, row by row.
+  function entriesOf(g) { return g.cells.map(function (row) { return row.map(function (i) { return i.value.trim(); }); }); }
+
+  // The --matrix value of a grid: '' where nothing is typed.
+  function gridText(g) {
+    var rows = entriesOf(g);
+    if (rows.every(function (row) { return row.every(function (e) { return e === ''; }); })) return '';
+    return rows.map(function (row) { return row.filter(Boolean).join(' '); }).join('; ');
+  }
+
+  // Fills a grid from a --matrix value's rows, where it has the grid's shape.
+  function fillGrid(g, text) {
+    var rows = text.split(';').map(function (r) { return r.trim().split(/\s+/).filter(Boolean); });
+    g.cells.forEach(function (row, r) {
+      row.forEach(function (input, c) { input.value = rows[r] && rows[r][c] !== undefined ? rows[r][c] : ''; });
+    });
+  }
+
+  // The shape of a --matrix value: rows and columns, or null.
+  function shapeOf(text) {
+    var rows = text.split(';').map(function (r) { return r.trim().split(/\s+/).filter(Boolean); });
+    var columns = rows[0].length;
+    return columns > 0 && rows.every(function (r) { return r.length === columns; }) ? { rows: rows.length, columns: columns } : null;
+  }
+
+  // The form for the chosen program: its sizes, the Steps switch where it
+  // shows an inverse, and its own values' grids of the size's shape.
+  function showChoice() {
+    var p = byName[chosen()];
+    $('settings').hidden = !p;
+    if (!p) return;
+    var select = $('size');
+    var was = select.value;
+    select.replaceChildren.apply(select, sizeOptions(p).map(function (o) {
+      var option = document.createElement('option');
+      option.value = o[0];
+      option.textContent = o[1];
+      return option;
+    }));
+    select.value = was;
+    if (select.value !== was) select.value = '';
+    var own = $('own').checked;
+    // Own matrices have a shape: a drawn size becomes the smallest square
+    // of the program's that is at least 2.
+    if (own && select.value === '') select.value = sizeOptions(p)[p.operands === 'N' ? Math.min(p.high, 2) - p.low + 1 : 1][0];
+    $('steps-field').hidden = !p.steps;
+    showGrids(p);
+  }
+
+  function showGrids(p) {
+    var own = $('own').checked;
+    var s = shape($('size').value, p);
+    var values = $('values');
+    var keep = {};
+    for (var n in grids) keep[n] = entriesOf(grids[n]);
+    var k = kField ? kField.value : '';
+    values.querySelectorAll('.grid').forEach(function (g) { g.remove(); });
+    grids = {};
+    kField = null;
+    if (own) {
+      if (p.scalar) {
+        var kBox = document.createElement('label');
+        kBox.className = 'grid';
+        var kName = M.math([M.token('mi', 'k'), M.token('mo', '=')]);
+        kName.setAttribute('class', 'name');
+        kField = document.createElement('input');
+        kField.type = 'text';
+        kField.name = 'value-k';
+        kField.autocomplete = 'off';
+        kField.spellcheck = false;
+        kField.placeholder = 'drawn';
+        kField.setAttribute('aria-label', 'k');
+        kField.value = k;
+        kField.style.width = '5em';
+        kField.style.minHeight = '2.3em';
+        kBox.append(kName, kField);
+        values.insertBefore(kBox, $('values-syntax'));
+      }
+      if (s !== null) {
+        p.inputs.forEach(function (name) {
+          grids[name] = grid(name, s.rows, s.columns, keep[name]);
+          values.insertBefore(grids[name].box, $('values-syntax'));
+        });
+      }
+      var example = document.createElement('code');
+      example.textContent = p.whole ? '-3' : '-3/4';
+      $('values-syntax').replaceChildren('Each entry ' + (p.whole ? 'a whole number' : 'a whole number or a fraction, as '),
+        p.whole ? '' : example, ', kept as typed. ',
+        'Fill every matrix, or leave them empty to draw them' + (p.scalar ? '; k likewise.' : '.'));
+    } else {
+      $('values-syntax').replaceChildren('The matrices are drawn; ask for your own to type them in.');
+    }
+  }
+  form.addEventListener('change', function (e) {
+    if (e.target.name === 'entries' || e.target.name === 'own') showChoice();
+    else if (e.target.name === 'size') showGrids(byName[chosen()]);
+  });
+
+  // The values the form gives to the chosen program: --scalar K, then each
+  // --matrix NAME=ROWS in the order of its inputs; an empty one gives none.
   function givenValues() {
     var p = byName[chosen()];
     var values = { scalar: null, matrices: [] };
-    if (!p) return values;
-    if (p.scalar && fields.k.value.trim() !== '') values.scalar = fields.k.value;
+    if (!p || !$('own').checked) return values;
+    if (p.scalar && kField && kField.value.trim() !== '') values.scalar = kField.value;
     p.inputs.forEach(function (name) {
-      if (fields[name].value.trim() !== '') values.matrices.push(name + '=' + fields[name].value);
+      var text = grids[name] ? gridText(grids[name]) : '';
+      if (text !== '') values.matrices.push(name + '=' + text);
     });
     return values;
   }
@@ -433,9 +697,9 @@
   }
 
   // The demonstration on the screen, and the link that repeats it: program,
-  // size arguments, seed, the given values, and presentation mode.
+  // size arguments, seed, the given values, the working of the inverses,
+  // the view and presentation mode.
   var current = null;
-  var helping = false;  // the terminal shows the program's --help
 
   function showLink() {
     var q = new URLSearchParams();
@@ -444,6 +708,8 @@
     q.set('seed', current.seed);
     if (current.values.scalar !== null) q.set('scalar', current.values.scalar);
     current.values.matrices.forEach(function (m) { q.append('matrix', m); });
+    if (current.steps) q.set('steps', '1');
+    q.set('view', api.view);
     if (presenting) q.set('present', '1');
     try {
       history.replaceState(null, '', location.pathname + '?' + q.toString());
@@ -456,10 +722,11 @@
   function argWords(args) { return args.split(/\s+/).filter(Boolean); }
 
   // The words of the demonstration d: the program, --seed, the given values,
-  // and `more` (the options of a handout) before the size arguments, which
-  // may hold "--".
+  // --steps, and `more` (the options of a handout) before the size
+  // arguments, which may hold "--".
   function commandWords(d, more) {
-    return [d.name, '--seed=' + d.seed].concat(valueWords(d.values), more || [], argWords(d.args));
+    return [d.name, '--seed=' + d.seed].concat(valueWords(d.values), d.steps ? ['--steps'] : [], more || [],
+      argWords(d.args));
   }
 
   // A fresh instance of the module runs the program with these words; the
@@ -481,31 +748,46 @@
     });
   }
 
+  // A program's own words, without its name in front: its usage message,
+  // less the hint to type --help, which the page's Help button stands for.
+  function ownMessage(name, text) {
+    var lines = text.split('\n').filter(function (l) {
+      return l !== '' && l !== "Try '" + name + " --help' for more information.";
+    });
+    return lines.join(' ').replace(new RegExp('^' + name + ': '), '');
+  }
+
+  // What the run is, in words: the size and the seed.
+  function details(p, d) {
+    var s = shape(d.args, p);
+    var size = d.values.matrices.length > 0 ? 'the matrices given'
+      : s === null ? 'a size drawn for each demonstration' : s.rows + ' \u00d7 ' + s.columns + ' matrices';
+    return p.name + ': ' + (p.whole ? 'whole numbers' : 'fractions') + ', ' + size + ', seed ' + d.seed +
+      (d.steps ? ', with the working of each inverse' : '') + '.';
+  }
+
   // Runs the program as its command line would with these words: the size
   // arguments as typed, --seed with the seed as given (without one, the
-  // clock's seconds, which is how the program seeds itself) and the given
-  // values; or, for `help`, the program's --help.
-  function run(name, args, seed, help, values) {
+  // clock's seconds, which is how the program seeds itself), the given
+  // values and --steps where asked for.
+  function run(name, args, seed, values, steps) {
     var p = byName[name];
     if (!p) {
       to('idle');
       say('There is no program named "' + name + '".');
       return;
     }
-    var words = [name, '--help'];
-    helping = help;
-    if (!help) {
-      if (seed === null) seed = String(Math.floor(Date.now() / 1000));
-      current = { name: name, args: args, seed: seed, values: values || { scalar: null, matrices: [] } };
-      showLink();
-      words = commandWords(current);
-      var shown = [name].concat(current.values.scalar !== null ? ['--scalar', current.values.scalar] : [],
-        current.values.matrices.map(function (m) { return '--matrix "' + m + '"'; }), argWords(args)).join(' ') +
-        ' (seed ' + seed + '): ' + p.statement;
-      $('now').textContent = shown;
-      $('now').title = shown;
-    }
+    if (seed === null) seed = String(Math.floor(Date.now() / 1000));
+    current = { name: name, args: args, seed: seed, values: values || { scalar: null, matrices: [] }, steps: !!steps };
+    showLink();
+    var words = commandWords(current);
+    var identity = M.math([M.tex(p.maths)]);
+    identity.setAttribute('alttext', p.statement);
+    $('now').replaceChildren(identity, '  ' + details(p, current));
+    $('now').title = p.statement + ' \u2014 ' + details(p, current);
     unfold(false);
+    stage.hidden = false;
+    document.body.classList.remove('idle-page');
 
     // Keys typed while the page opens are the first run's type-ahead; a new
     // run starts on a clear terminal with no input pending.
@@ -521,13 +803,18 @@
     var errors = new TextDecoder();
     var errorLine = '';  // standard error goes to the terminal a line at a time
     var tryHelp = "Try '" + name + " --help' for more information.";
+    var stopping = null;  // the sentence of a zero pivot
     api.output = '';
     api.errors = '';
     api.events = [];
     api.status = null;
     to('running');
     screenText.replaceChildren();
-    term.focus();
+    typeset.card(p.maths, details(p, current));
+    waitingFor = '';
+    showPrompt();
+    fit();
+    focusStage();
     say(name + ' is running.');
 
     // A usage error ends with a hint to type --help; the page's own hint
@@ -542,10 +829,24 @@
       }
     }
 
+    // The stop at a zero pivot as a sentence, its terms as maths.
+    function because(pieces) {
+      return pieces.map(function (piece) {
+        if (piece.maths === undefined) return piece.text;
+        var m = M.math([M.tex(piece.maths)]);
+        m.setAttribute('alttext', piece.text);
+        return m;
+      });
+    }
+
     start(words, {
       // The screens as the typeset view receives them (web/events.hpp).
       ratmatEvent: function (text) {
-        if (id === runs) api.events.push(JSON.parse(text));
+        if (id !== runs) return;
+        var e = JSON.parse(text);
+        api.events.push(e);
+        if ('stopping' in e) stopping = e.stopping;
+        typeset.event(e);
       },
       ratmatWrite: function (fd, bytes) {
         if (id !== runs) return;
@@ -566,7 +867,15 @@
           if (tty.reader !== null) {
             to('waiting');
             if (api.firstScreen === null) api.firstScreen = performance.now();
-            say(api.output.endsWith(stopPrompt) ? 'Waiting for Return, or X Return to stop.' : 'Waiting for Return.');
+            var atStop = api.output.endsWith(stopPrompt);
+            var atPivot = stopping !== null && api.output.includes(pivotMessage);
+            if (atPivot) say.apply(null, because(stopping).concat([' Waiting for Return.']));
+            else say(atStop ? 'Waiting for Return, or X Return to stop.' : 'Waiting for Return.');
+            waitingFor = api.events.length === 0 ? 'Press Return to begin.'
+              : atPivot ? 'Press Return to end.'
+              : atStop ? 'Press Return for another demonstration, or X and Return to stop.'
+              : 'Press Return for the next screen.';
+            showPrompt();
             showScreen();
           }
         });
@@ -576,38 +885,95 @@
       showErrors('', true);
       api.status = status;
       to('ended');
+      waitingFor = '';
+      showPrompt();
       showScreen();
-      var again = function () { form.requestSubmit(); };
-      if (help) {
-        say('The help of ' + name + ': its sizes, options and keys.', button('Run', again));
-      } else if (status === 2) {
-        say(name + ' did not start: exit status 2. Help shows the sizes and options it takes.',
-          button('Help', function () { run(name, '', null, true); }));
-      } else if (status === 1 && api.output.includes('The value of pivot is 0.')) {
-        var needs = name + ' ended with exit status 1. This matrix needs a row exchange, which the method ' +
-          'shown here does not make; ';
+      var again = function () { run(name, args, seed, current.values, current.steps); };
+      $('again').onclick = again;
+      if (status === 2) {
+        say(name + ' did not start: ' + ownMessage(name, api.errors),
+          button('Help', function () { help(name); }), button('Change the values', changeValues));
+        typeset.prompt(name + ' did not start: ' + ownMessage(name, api.errors));
+      } else if (status === 1 && stopping !== null) {
+        var sentence = because(stopping);
         if (current.values.matrices.length > 0) {
           // Given matrices stop there every time: other values, not another run.
-          say(needs + 'with the matrices given every run stops here, so change them to see more.',
-            button('Change the values', function () {
-              unfold(true);
-              fields[byName[name].inputs[0]].focus();
-            }));
+          say.apply(null, sentence.concat([' With the matrices given every run stops here: change them to see more.',
+            button('Change the values', changeValues)]));
         } else {
           // A fresh draw: the clock's seconds, unless that is this run's seed.
           var fresh = Math.floor(Date.now() / 1000);
           if (String(fresh) === seed) fresh = (fresh + 1) % 4294967296;
           var values = current.values;
-          say(needs + 'Run again draws another.', button('Run again', function () {
+          again = function () {
             $('seed').value = '';
-            run(name, args, String(fresh), false, values);
-          }));
+            run(name, args, String(fresh), values, current.steps);
+          };
+          $('again').onclick = again;
+          say.apply(null, sentence.concat([' Run again draws other matrices.', button('Run again', again),
+            button('Change the values', changeValues)]));
         }
+      } else if (status === 1) {
+        say(name + ' stopped: ' + failure(api.output, api.errors), button('Run again', again));
+      } else if (status === 0) {
+        say('The demonstration ended.', button('Run again', again));
       } else {
-        say(name + ' ended with exit status ' + status + '.', button('Run again', again));
+        say(name + ' ended unexpectedly.', button('Run again', again));
       }
     }).catch(fault);
   }
+
+  // The message of a failure of the library or of the console: its lines
+  // before the key it asks for, in words.
+  function failure(output, errors) {
+    var text = errors.trim() !== '' ? errors : output.slice(output.lastIndexOf('\n\n\n') + 1);
+    return text.replace(/Press a key to continue/g, '').split('\n').map(function (l) { return l.trim(); })
+      .filter(Boolean).join(' ');
+  }
+
+  // Back to the chooser, at the first of the values.
+  function changeValues() {
+    unfold(true);
+    var name = current !== null ? current.name : chosen();
+    if (byName[name]) choose(name);
+    if (!$('own').checked) {
+      $('own').checked = true;
+      showChoice();
+    }
+    var first = $('values').querySelector('input[type=text]');
+    (first || $('own')).focus();
+  }
+
+  // --- help ----------------------------------------------------------------------
+
+  // The program's --help in a panel of its own, as text; the run goes on
+  // under it.
+  function help(name) {
+    var chunks = '';
+    var decoder = new TextDecoder();
+    return start([name, '--help'], {
+      ratmatWrite: function (fd, bytes) { if (fd === 1) chunks += decoder.decode(bytes, { stream: true }); },
+      ratmatRead: function () { return Promise.resolve(new Uint8Array(0)); },
+    }).then(function () {
+      $('help-title').textContent = name + ': ' + byName[name].statement;
+      $('help-text').textContent = chunks;
+      var panel = $('help-panel');
+      if (!panel.open) panel.showModal();
+      $('help-close').focus();
+    }).catch(fault);
+  }
+  $('help-close').addEventListener('click', function () { $('help-panel').close(); });
+  $('help-panel').addEventListener('close', function () { if (!stage.hidden && chooser.hidden) focusStage(); });
+
+  $('help').addEventListener('click', function () {
+    var name = current !== null ? current.name : chosen();
+    if (name === '') {
+      unfold(true);
+      say('Choose an identity first.');
+    } else {
+      help(name);
+    }
+  });
 
   // --- handouts ----------------------------------------------------------------
 
@@ -617,10 +983,10 @@
   var extensions = { text: 'txt', markdown: 'md', latex: 'tex' };
   var types = { text: 'text/plain', markdown: 'text/markdown', latex: 'text/x-tex' };
 
-  // A demonstration is on the screen from the start of a run that is not
-  // Help until it ends, and after it ends unless it did not start.
+  // A demonstration is on the screen from the start of a run until it ends,
+  // and after it ends unless it did not start.
   function handoutReady() {
-    return current !== null && !helping && (api.state === 'running' || api.state === 'waiting' ||
+    return current !== null && (api.state === 'running' || api.state === 'waiting' ||
       (api.state === 'ended' && api.status !== 2));
   }
 
@@ -668,12 +1034,12 @@
       e.preventDefault();
       if (!handoutReady()) return;
       // After a click the keys go to the program again, as after its buttons.
-      if (e.detail > 0) term.focus();
+      if (e.detail > 0) focusStage();
       var name = current.name + '-seed' + current.seed + '.' + extensions[format];
       handout(format).then(function (h) {
         if ((h.status !== 0 && h.status !== 1) || h.bytes.size === 0) {
-          say('The handout could not be made: ' + h.words.join(' ') + ' ended with exit status ' + h.status +
-            (h.errors !== '' ? ': ' + h.errors.trim() : '.'));
+          say('The handout could not be made: ' + h.words.join(' ') + ' did not start' +
+            (h.errors !== '' ? ': ' + ownMessage(current.name, h.errors) : '.'));
           return;
         }
         if (saved[format]) URL.revokeObjectURL(saved[format]);
@@ -691,32 +1057,60 @@
     });
   });
 
+  // --- the form and the link ---------------------------------------------------------
+
   form.addEventListener('submit', function (e) {
     e.preventDefault();
-    var seed = $('seed').value;
-    if (chosen() === '') say('Choose a program first.');
-    else run(chosen(), $('args').value, seed === '' ? null : seed, false, givenValues());
+    var name = chosen();
+    if (name === '') {
+      say('Choose an identity first.');
+      return;
+    }
+    var seed = $('seed').value.trim();
+    run(name, $('size').value, seed === '' ? null : seed, givenValues(), byName[name].steps && $('steps').checked);
   });
 
-  $('help').addEventListener('click', function () {
-    var name = current !== null ? current.name : chosen();
-    if (name === '') {
-      unfold(true);
-      say('Choose a program first.');
-    } else {
-      run(name, '', null, true);
-    }
-  });
+  // Fills the form from a link: the program, its size where the form has
+  // it, the seed, the values (into grids where they have a shape of the
+  // program's) and the Steps switch.
+  function fillForm(name, args, seed, values, steps) {
+    choose(name);
+    var p = byName[name];
+    $('own').checked = values.matrices.length > 0 || values.scalar !== null;
+    showChoice();
+    var s = shape(args, p);
+    var given = values.matrices.map(function (m) { return m.slice(m.indexOf('=') + 1); });
+    var g = given.length > 0 ? shapeOf(given[0]) : null;
+    if (g !== null && !shape(p.operands === 'N' ? String(g.rows) : g.rows + ' ' + g.columns, p)) g = null;
+    if (g !== null && (p.operands !== 'N' || g.rows === g.columns)) $('size').value = p.operands === 'N' ? String(g.rows) : g.rows + ' ' + g.columns;
+    else $('size').value = s === null ? '' : p.operands === 'N' ? String(s.rows) : s.rows + ' ' + s.columns;
+    showChoice();
+    values.matrices.forEach(function (m) {
+      var at = m.indexOf('=');
+      var matrix = at >= 0 ? m.slice(0, at).trim() : '';
+      if (Object.prototype.hasOwnProperty.call(grids, matrix)) fillGrid(grids[matrix], m.slice(at + 1));
+    });
+    if (kField && values.scalar !== null) kField.value = values.scalar;
+    $('seed').value = seed === null ? '' : seed;
+    $('steps').checked = !!steps;
+  }
 
   // A link with a program runs it as soon as the module is ready.
   var query = new URLSearchParams(location.search);
-  if (query.get('present') === '1') present(true, false);
+  showView(query.get('view') === 'console' ? 'console' : 'maths');
+  if (query.get('present') === '1') {
+    present(true, false);
+    fullScreenOnFirstGesture();
+  }
   if (query.get('program') !== null) {
     unfold(false);
+    stage.hidden = false;
     to('running');
-    term.focus();
+    focusStage();
   } else {
     to('idle');
+    $('settings').hidden = true;
+    document.body.classList.add('idle-page');
   }
   fit();
 
@@ -725,26 +1119,17 @@
     var q = query;
     var name = q.get('program');
     if (name === null) {
-      say('Choose a program and press Run.');
+      choose(identities[0].whole);
+      showChoice();
+      say('Choose an identity and press Run.');
       return;
     }
     var args = q.get('args') || '';
     var seed = q.get('seed');
-    // The values as the link gives them, each to its field where the program
-    // has one; the program itself judges them all.
+    // The values as the link gives them; the program itself judges them all.
     var values = { scalar: q.get('scalar'), matrices: q.getAll('matrix') };
-    for (var f in fields) fields[f].value = '';
-    if (values.scalar !== null && fields.k) fields.k.value = values.scalar;
-    values.matrices.forEach(function (m) {
-      var at = m.indexOf('=');
-      var matrix = at >= 0 ? m.slice(0, at).trim() : '';
-      var field = matrix !== 'k' ? fields[matrix] : null;
-      if (field) field.value = m.slice(at + 1);
-    });
-    if (byName[name]) form.elements.program.value = name;
-    $('args').value = args;
-    $('seed').value = seed === null ? '' : seed;
-    showOperands();
-    run(name, args, seed, false, values);
+    var steps = q.get('steps') === '1' && byName[name] !== undefined && byName[name].steps;
+    if (byName[name]) fillForm(name, args, seed, values, steps);
+    run(name, args, seed, values, steps);
   }).catch(fault);
 })();

@@ -17,6 +17,8 @@ function inline(text, what) {
 const parts = [
   ['<link rel="stylesheet" href="xterm.css">', () => `<style>\n${inline(read('xterm.css'), 'xterm.css')}</style>`],
   ['<script src="xterm.js"></script>', () => `<script>\n${inline(read('xterm.js'), 'xterm.js')}\n</script>`],
+  ['<script src="mathml.js"></script>', () => `<script>\n${inline(read('mathml.js'), 'mathml.js')}\n</script>`],
+  ['<script src="typeset.js"></script>', () => `<script>\n${inline(read('typeset.js'), 'typeset.js')}\n</script>`],
   ['<script src="ratmat.js"></script>', () =>
     `<script id="ratmat-wasm" type="application/octet-stream">${readFileSync(join(site, 'ratmat.wasm')).toString('base64')}</script>\n` +
     `<script>\n${inline(read('ratmat.js'), 'ratmat.js')}\n</script>`],
