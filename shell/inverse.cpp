@@ -155,9 +155,14 @@ void watch(const ratmat::invstep& st, void* context) {
     case invstage::augmented: {
         out.clear(&v.names);
         sentence s;
-        s.words("How ").term(v.found).words(" is found: row operations take [").term(v.of)
-            .words(" | I] to [I | ").term(v.found)
-            .words("], each done by an elementary matrix that multiplies from the left.");
+        built from, to;
+        from.words.put("[%s | I]", v.of.text);
+        from.maths.put("[%s | I]", v.of.maths);
+        to.words.put("[I | %s]", v.found.text);
+        to.maths.put("[I | %s]", v.found.maths);
+        s.words("How ").term(v.found).words(" is found: row operations take ").term(from.words.get(), from.maths.get())
+            .words(" to ").term(to.words.get(), to.maths.get())
+            .words(", each done by an elementary matrix that multiplies from the left.");
         out.note(s);
         built b;
         b.words.put("[%s | I]", v.of.text);

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <shell/maths.hpp>
+
 namespace shell {
 
 // A text kept in the sentence's own storage; what does not fit is cut.
@@ -32,17 +34,14 @@ sentence& sentence::term(const char* text, const char* maths) {
 }
 
 sentence& sentence::value(ratmat::fraction f) {
+    // In words n/d, or n over 1; in maths by the one typeset rule.
     char text[700];
     char maths[720];
-    const bool negative = f.numerator < 0;
-    if (f.denominator == 1) {
+    if (f.denominator == 1)
         std::snprintf(text, sizeof text, "%.0f", f.numerator);
-        std::snprintf(maths, sizeof maths, "%.0f", f.numerator);
-    } else {
+    else
         std::snprintf(text, sizeof text, "%.0f/%.0f", f.numerator, f.denominator);
-        std::snprintf(maths, sizeof maths, "%s\\frac{%.0f}{%.0f}", negative ? "-" : "",
-                      negative ? -f.numerator : f.numerator, f.denominator);
-    }
+    texvalue(f, ratmat::style::fraction, maths, sizeof maths);
     return term(text, maths);
 }
 
