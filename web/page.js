@@ -21,6 +21,7 @@
     firstScreen: null,  // performance.now() when a program first waited for a key
     fontSize: null,
     mathsSize: null,
+    worksheet: null,  // the words and exit status of the last worksheet made
   };
 
   var stopPrompt = "\n Press 'X' Return to stop\n";
@@ -1054,6 +1055,61 @@
       }).catch(function (e) {
         say('The handout could not be made: ' + (e && e.message ? e.message : e));
       });
+    });
+  });
+
+  // --- worksheets --------------------------------------------------------------
+
+  // A worksheet of what the chooser holds (the identity, its entries, the
+  // size, the seed or else the clock's, the own values and the Steps
+  // switch): those words with --worksheet=FORMAT and --count, in a fresh
+  // instance that reads nothing; downloaded as NAME-seedS-worksheet.EXT.
+  function worksheet(format) {
+    var name = chosen();
+    if (name === '') {
+      say('Choose an identity first.');
+      return;
+    }
+    var count = Math.max(1, Math.min(100, Math.floor(Number($('worksheet-count').value)) || 1));
+    $('worksheet-count').value = String(count);
+    var seed = $('seed').value.trim() || String(Math.floor(Date.now() / 1000));
+    var d = { name: name, args: $('size').value, seed: seed, values: givenValues(),
+      steps: byName[name].steps && $('steps').checked };
+    var words = commandWords(d, ['--worksheet=' + format, '--count=' + count]);
+    var chunks = [];
+    var errors = '';
+    var decoder = new TextDecoder();
+    start(words, {
+      ratmatWrite: function (fd, bytes) {
+        if (fd === 1) chunks.push(bytes);
+        else errors += decoder.decode(bytes, { stream: true });
+      },
+      ratmatRead: function () { return Promise.resolve(new Uint8Array(0)); },  // the end of input
+    }).then(function (status) {
+      api.worksheet = { words: words, status: status };
+      if (status !== 0) {
+        say('The worksheet could not be made: ' + (errors !== '' ? ownMessage(name, errors) : name + ' did not start.'));
+        return;
+      }
+      if (saved['worksheet-' + format]) URL.revokeObjectURL(saved['worksheet-' + format]);
+      var address = saved['worksheet-' + format] =
+        URL.createObjectURL(new Blob(chunks, { type: types[format] + ';charset=utf-8' }));
+      var a = document.createElement('a');
+      a.href = address;
+      a.download = name + '-seed' + seed + '-worksheet.' + extensions[format];
+      a.hidden = true;
+      document.body.appendChild(a);
+      a.click();
+      a.remove();
+      say('The worksheet of ' + count + (count === 1 ? ' exercise' : ' exercises') + ' is downloaded.');
+    }).catch(function (e) {
+      say('The worksheet could not be made: ' + (e && e.message ? e.message : e));
+    });
+  }
+  Object.keys(extensions).forEach(function (format) {
+    $('worksheet-' + format).addEventListener('click', function (e) {
+      e.preventDefault();
+      worksheet(format);
     });
   });
 

@@ -678,11 +678,11 @@ async function fillAndRun(name, { args = [], seed = '', values = {}, view = 'con
 
 const offered = () => page.$$eval('#handout a', (as) => as.map((a) => a.hasAttribute('href') && a.getAttribute('aria-disabled') === 'false'));
 
-// Clicks a Handout link and returns the bytes of the file it downloads.
-async function download(format, file) {
+// Clicks a Handout link (or another) and returns the bytes of the file it downloads.
+async function download(format, file, selector = `#handout-${format}`) {
   const path = join(downloads, file);
   rmSync(path, { force: true });
-  await page.click(`#handout-${format}`);
+  await page.click(selector);
   let size = -1;
   for (let i = 0; i < 100; i++) {
     await pause(50);
@@ -770,6 +770,39 @@ if (wanted('values')) {
     await handouts(`${name} in its second demonstration`, name, seed, args, {}, 2, ['markdown']);
     await open(link('flprcpq', ['2'], 8, single, {}, { view: 'maths', steps: true }));
     await handouts('flprcpq --steps', 'flprcpq', 8, ['2'], {}, 1, ['text', 'latex'], ['--steps']);
+
+    // A worksheet of what the chooser holds: the console program's bytes,
+    // with the working where Steps is on; refused where the values given
+    // stop at a zero pivot.
+    for (const [name, seed, args, steps, count, format] of [
+      ['rcpprq', 31, ['2'], true, 3, 'latex'],
+      ['nulaq', 9, ['2', '3'], false, 5, 'text'],
+      ['flpkz', 4, ['3'], false, 2, 'markdown'],
+    ]) {
+      await openList();
+      await chooseProgram(name);
+      await setSize(args);
+      await page.$eval('#seed', (e) => { e.value = ''; });
+      await page.type('#seed', String(seed));
+      if (steps && !(await page.$eval('#steps', (e) => e.checked))) await page.click('#steps');
+      await page.$eval('#worksheet-count', (e) => { e.value = ''; });
+      await page.type('#worksheet-count', String(count));
+      const words = [`--seed=${seed}`, ...(steps ? ['--steps'] : []), `--worksheet=${format}`, `--count=${count}`, ...args];
+      const want = console_(name, words, []);
+      const ext = { text: 'txt', markdown: 'md', latex: 'tex' }[format];
+      const got = await download(format, `${name}-seed${seed}-worksheet.${ext}`, `#worksheet-${format}`);
+      check(want.status === 0 && got !== null && got === want.output, `the worksheet download, as ${name} ${words.join(' ')}`,
+        got === null ? '  nothing downloaded' : difference(got, want.output));
+    }
+    await openList();
+    await fillAndRun('flprcpz', { values: { m: '1 2; 2 4' }, view: 'maths' });
+    if (await page.$eval('#chooser', (e) => e.hidden)) await page.click('#choose');
+    await page.click('#worksheet-text');
+    await page.waitForFunction(() => window.ratmat.worksheet !== null && window.ratmat.worksheet.status === 2, { timeout: 10000 });
+    const refused = await page.$eval('#status', (e) => e.textContent);
+    const message = console_('flprcpz', ['--matrix=m=1 2; 2 4', '--worksheet=text'], []).errors.split('\n')[0].replace('flprcpz: ', '');
+    check(refused.startsWith('The worksheet could not be made: ') && refused.includes(message),
+      'a worksheet of given values that stop is refused, in words', `  ${refused}`);
   }
 
   // Bad values: the program's own message in the status line (and in the
