@@ -237,12 +237,14 @@ std::vector<Display> displays_of(const std::string& text, bool latex) {
 
 const std::set<std::string> starting_maths = {"A", "B", "m", "m_0"};
 
-class DocumentWorksheets : public ::testing::TestWithParam<std::tuple<std::string, std::string>> {};
+class DocumentWorksheets : public ::testing::TestWithParam<std::tuple<std::string, std::string, int>> {};
 
 TEST_P(DocumentWorksheets, DisplaysAreThoseOfTheHandouts) {
-    const auto& [program, format] = GetParam();
+    const auto& [program, format, count] = GetParam();
     const bool latex = format == "latex";
-    std::vector<std::string> args = {"--seed", "21", "--worksheet=" + format, "--count", "2"};
+    // Two worksheets: 2 exercises from seed 21, 3 from seed 5.
+    std::vector<std::string> args = {"--seed", count == 2 ? "21" : "5", "--worksheet=" + format, "--count",
+                                     std::to_string(count)};
     if (program.starts_with("flprcp") || program.starts_with("rcppr")) args.emplace_back("--steps");
     const Output w = run_to_end(program, args);
     ASSERT_EQ(w.status, 0) << w.out;
@@ -263,14 +265,14 @@ TEST_P(DocumentWorksheets, DisplaysAreThoseOfTheHandouts) {
     };
     const std::vector<std::string> sheet = parts(0, key, latex ? "\\section*{Exercise " : "\n## Exercise ");
     const std::vector<std::string> keyed = parts(key, w.out.size(), latex ? "\\subsection*{Exercise " : "\n### Exercise ");
-    ASSERT_EQ(sheet.size(), 2u);
-    ASSERT_EQ(keyed.size(), 2u);
+    ASSERT_EQ(sheet.size(), static_cast<std::size_t>(count));
+    ASSERT_EQ(keyed.size(), static_cast<std::size_t>(count));
     // What the text worksheet asks for, shape by shape, is asked here too:
     // in LaTeX as empty matrices of those shapes.
     std::vector<std::string> text_args = args;
     text_args[2] = "--worksheet";
     const Sheet text = sheet_of(run_to_end(program, text_args).out);
-    ASSERT_EQ(text.exercises.size(), 2u);
+    ASSERT_EQ(text.exercises.size(), static_cast<std::size_t>(count));
     for (std::size_t n = 0; n < sheet.size(); ++n) {
         std::vector<std::string> want, got;
         for (const std::string& line : text.exercises[n].lines)
@@ -326,8 +328,12 @@ TEST_P(DocumentWorksheets, DisplaysAreThoseOfTheHandouts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DocumentWorksheets,
-                         ::testing::Combine(::testing::ValuesIn(program_names()), ::testing::Values("markdown", "latex")),
-                         [](const auto& info) { return std::get<0>(info.param) + "_" + std::get<1>(info.param); });
+                         ::testing::Combine(::testing::ValuesIn(program_names()), ::testing::Values("markdown", "latex"),
+                                            ::testing::Values(2, 3)),
+                         [](const auto& info) {
+                             return std::get<0>(info.param) + "_" + std::get<1>(info.param) + "_" +
+                                    std::to_string(std::get<2>(info.param));
+                         });
 
 // A drawn exercise that would stop at a zero pivot is drawn again from the
 // next seed: flprcpz --seed 129 3 is singular.
