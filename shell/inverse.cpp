@@ -109,15 +109,17 @@ void explain(const inversion& v, int j, const ratmat::rmatrix* target, sentence&
         .words(" a nonzero pivot.");
 }
 
-// "Column 2: the pivot is -2/1.", the pivot as the program shows entries.
-void pivot_note(const program& p, sentence& s, int j, ratmat::fraction pivot) {
+// "Column 2 of A: the pivot is -2/1.", the pivot as the program shows
+// entries; the matrix named, since a demonstration may find several inverses.
+void pivot_note(const program& p, sentence& s, int j, ratmat::fraction pivot, const term& of) {
     char col[16];
     std::snprintf(col, sizeof col, "%d", j + 1);
     char shown[720];
     stylevalue(p, pivot, shown, sizeof shown);
     sentence maths;
     maths.value(pivot);
-    s.words("Column ").words(col).words(": the pivot is ").term(shown, maths.pieces()[0].maths).words(".");
+    s.words("Column ").words(col).words(" of ").term(of).words(": the pivot is ").term(shown, maths.pieces()[0].maths)
+        .words(".");
 }
 
 void watch(const ratmat::invstep& st, void* context) {
@@ -132,7 +134,7 @@ void watch(const ratmat::invstep& st, void* context) {
         if (v.steps) {
             out.clear(&v.names);
             sentence s;
-            pivot_note(v.p, s, st.column, st.pivot);
+            pivot_note(v.p, s, st.column, st.pivot, v.of);
             out.note(s);
             built far;
             if (st.column > 0) {
@@ -179,11 +181,11 @@ void watch(const ratmat::invstep& st, void* context) {
         out.clear(&v.names);
         sentence s;
         if (forward) {
-            pivot_note(v.p, s, st.column, st.pivot);
+            pivot_note(v.p, s, st.column, st.pivot, v.of);
         } else {
             char col[16];
             std::snprintf(col, sizeof col, "%d", st.column + 1);
-            s.words("Column ").words(col).words(": the entries above its pivot become 0.");
+            s.words("Column ").words(col).words(" of ").term("U", "U").words(": the entries above its pivot become 0.");
         }
         out.note(s);
         built e;

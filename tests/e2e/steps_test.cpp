@@ -329,7 +329,8 @@ TEST(Steps, TheTwoByTwoExampleShowsEveryMatrixOfItsElimination) {
         {"inverse(transpose(m))", {{"-2/1", "1/1"}, {"3/2", "-1/2"}}},
     };
     EXPECT_EQ(seen, want);
-    for (const char* line : {"Column 1: the pivot is 1/1.", "Column 2: the pivot is -2/1.", "R2 := R2 - 3/1 R1",
+    for (const char* line : {"Column 1 of transpose(m): the pivot is 1/1.", "Column 2 of transpose(m): the pivot is -2/1.",
+                             "Column 2 of U: the entries above its pivot become 0.", "R2 := R2 - 3/1 R1",
                              "R2 := -1/2 R2", "R1 := R1 - 2/1 R2"})
         EXPECT_NE(std::find(text.begin(), text.end(), line), text.end()) << line;
     // E(1) scales nothing (its pivot is 1/1): the one "R1 :=" is F(2)'s.
@@ -442,7 +443,7 @@ TEST_P(ZeroPivots, SayWhatTheColumnNeeds) {
     const Screen& last = screens.back();
     std::string text;
     for (const std::string& t : last.text) text += t + " ";
-    EXPECT_NE(text.find("Column " + std::to_string(c.column) + ": the pivot is 0/1."), std::string::npos) << text;
+    EXPECT_NE(text.find("Column " + std::to_string(c.column) + " of A: the pivot is 0/1."), std::string::npos) << text;
     if (c.exchange.empty()) {
         EXPECT_NE(text.find("The matrix A has no inverse: its determinant is 0"), std::string::npos) << text;
     } else {
