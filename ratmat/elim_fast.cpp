@@ -33,7 +33,6 @@
 #include <ratmat/basic.hpp>
 #include <ratmat/detail/fast.hpp>
 #include <ratmat/detail/kernels.hpp>
-#include <ratmat/detail/layout.hpp>
 #include <ratmat/detail/reference.hpp>
 #include <ratmat/inverse.hpp>
 
@@ -41,22 +40,13 @@ namespace ratmat::kernel {
 
 namespace {
 
-using detail::at;
-
 constexpr fraction unit{1.0, 1.0};
-
-fraction get(const rmatrix* m, int r, int c) { return {at(m, r, c)[0], at(m, r, c)[1]}; }
-
-void put(rmatrix* m, int r, int c, fraction f) {
-    at(m, r, c)[0] = f.numerator;
-    at(m, r, c)[1] = f.denominator;
-}
 
 // Column col of the matrix where the elementary column is kept.
 struct column {
     const rmatrix* m;
     int col;
-    fraction at(int k) const { return get(m, k, col); }
+    fraction at(int k) const { return fractionat(m, k, col); }
 };
 
 void copy_same(const rmatrix* source, rmatrix* dest) {
@@ -89,14 +79,14 @@ void eliminate(rmatrix* x, int j, column e, bool below, bool x_normal, detail::s
         if (ei.numerator == 0 && x_normal) continue;  // 1/1 times the row, as it is
         const detail::factor by = detail::factor_of(ei);
         for (int c = 0; c < n; ++c) {
-            const fraction xj = get(x, j, c), xi = get(x, i, c);
+            const fraction xj = fractionat(x, j, c), xi = fractionat(x, i, c);
             // The two terms in the order of k: below, e's row j comes first.
             detail::running_sum s;
             s.clear();
             if (below && ei.numerator != 0 && xj.numerator != 0) add(s, by, xj, x_normal, memo);
             if (xi.numerator != 0) add(s, one, xi, x_normal, memo);
             if (!below && ei.numerator != 0 && xj.numerator != 0) add(s, by, xj, x_normal, memo);
-            put(x, i, c, s.value());
+            setfraction(x, i, c, s.value());
         }
     }
     // The rows E leaves as they are, and forward the pivot row, which it scales.
@@ -106,11 +96,11 @@ void eliminate(rmatrix* x, int j, column e, bool below, bool x_normal, detail::s
         if (!scaled && x_normal) continue;
         const detail::factor by = scaled ? detail::factor_of(e.at(j)) : one;
         for (int c = 0; c < n; ++c) {
-            const fraction xi = get(x, i, c);
+            const fraction xi = fractionat(x, i, c);
             detail::running_sum s;
             s.clear();
             if (xi.numerator != 0) add(s, by, xi, x_normal, memo);
-            put(x, i, c, s.value());
+            setfraction(x, i, c, s.value());
         }
     }
 }
@@ -127,7 +117,7 @@ void gather(rmatrix* t, int j, column e, bool below, detail::smooth_memo& memo) 
         s.clear();
         for (int k = from; k < to; ++k) {
             const fraction ek = !below && k == j ? unit : e.at(k);
-            const fraction x = get(t, i, k);
+            const fraction x = fractionat(t, i, k);
             if (x.numerator == 0 || ek.numerator == 0) continue;
             fraction term;
             if (detail::unit_term(detail::unit_of(ek), x, true, term))
@@ -135,7 +125,7 @@ void gather(rmatrix* t, int j, column e, bool below, detail::smooth_memo& memo) 
             else
                 s.add(detail::factor_of(x), ek, memo, "mulm");
         }
-        put(t, i, j, s.value());
+        setfraction(t, i, j, s.value());
     }
 }
 
@@ -157,8 +147,7 @@ void scale(double* entry, double by_numerator, double by_denominator) {
 void rebuild(rmatrix* e, int j, int from, int to, column kept) {
     mid(e);
     for (int k = from; k < to; ++k) {
-        at(e, k, j)[0] = at(kept.m, k, kept.col)[0];
-        at(e, k, j)[1] = at(kept.m, k, kept.col)[1];
+        setfraction(e, k, j, kept.at(k));
     }
 }
 
@@ -172,8 +161,8 @@ void backward(const pass_matrices& pass, const in_range& target, bool target_set
     mid(T);
     for (int j = n - 1; j >= 1; --j) {
         for (int k = 0; k < j; ++k) {
-            at(P, k, j)[0] = -at(X, k, j)[0];
-            at(P, k, j)[1] = at(X, k, j)[1];
+            const fraction x = fractionat(X, k, j);
+            setfraction(P, k, j, {-x.numerator, x.denominator});
         }
         // After the first step the pass has stored every entry of the target;
         // a settled target is so from the start.
@@ -200,18 +189,17 @@ settled elimdown_fast(const pass_matrices& pass, const in_range& target, detail:
     mid(T);
     for (int j = 0; j < n; ++j) {
         for (int k = j + 1; k < n; ++k) {
-            at(P, k, j)[0] = -at(X, k, j)[0];
-            at(P, k, j)[1] = at(X, k, j)[1];
+            const fraction x = fractionat(X, k, j);
+            setfraction(P, k, j, {-x.numerator, x.denominator});
         }
-        at(P, j, j)[0] = 1.0;
-        at(P, j, j)[1] = 1.0;
-        fraction p = get(X, j, j);
+        setfraction(P, j, j, unit);
+        fraction p = fractionat(X, j, j);
         checkpivot(p);
         if (p.numerator < 0) {
             p.numerator = -p.numerator;
             p.denominator = -p.denominator;
         }
-        for (int k = j; k < n; ++k) scale(at(P, k, j), p.denominator, p.numerator);
+        for (int k = j; k < n; ++k) scale(entryat(P, k, j), p.denominator, p.numerator);
         // After the first step the pass has stored every entry of the target.
         eliminate(X, j, {P, j}, true, j > 0, memo);
         if (j == 0) copy_same(X, S);

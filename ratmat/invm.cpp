@@ -2,15 +2,17 @@
 
 #include <ratmat/detail/kernels.hpp>
 #include <ratmat/detail/reference.hpp>
+#include <ratmat/detail/shapes.hpp>
 #include <ratmat/inverse.hpp>
 
 namespace ratmat {
 
 void invm(rmatrix* source, const rmatrix* copy, rmatrix* result, rmatrix* transform, rmatrix* elementary,
           rmatrix* previous, rmatrix* scratch, rmatrix* saved, rmatrix* augmented, rmatrix* work) {
-    const kernel::inverse_matrices all{source, copy, result, transform, elementary,
+    const detail::inverse_matrices all{source, copy, result, transform, elementary,
                                        previous, scratch, saved, augmented, work};
-    if (const auto known = kernel::invm_fast_applies(all))
+    const detail::inverse_shape shape = detail::check_inverse(all, "invm");
+    if (const auto known = kernel::invm_fast_applies(all, shape))
         kernel::invm_fast(all, known->source, known->copy);
     else
         reference::invm(source, copy, result, transform, elementary, previous, scratch, saved, augmented, work);

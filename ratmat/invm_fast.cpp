@@ -15,14 +15,12 @@
 #include <cstring>
 
 #include <ratmat/detail/kernels.hpp>
-#include <ratmat/detail/layout.hpp>
 #include <ratmat/detail/reference.hpp>
 #include <ratmat/inverse.hpp>
 
 namespace ratmat::kernel {
 
 void invm_fast(const inverse_matrices& all, const in_range& source, const in_range& copy) {
-    using detail::at;
     const int n = source.rows();
     detail::smooth_memo memo;  // one for all the products and passes
     augm(all.source, all.transform, all.augmented);
@@ -32,10 +30,10 @@ void invm_fast(const inverse_matrices& all, const in_range& source, const in_ran
     const settled work = mulm_fast(l, augmented, all.work, memo);
     const std::size_t half = sizeof(double) * 2 * static_cast<std::size_t>(n);
     bool same = true;
-    for (int k = 0; k < n && same; ++k) same = std::memcmp(at(copy.matrix(), k, 0), at(all.augmented, k, 0), half) == 0;
+    for (int k = 0; k < n && same; ++k) same = std::memcmp(entryat(copy.matrix(), k, 0), entryat(all.augmented, k, 0), half) == 0;
     std::optional<settled> upper;
     if (same) {
-        for (int k = 0; k < n; ++k) std::memcpy(at(all.source, k, 0), at(all.work, k, 0), half);
+        for (int k = 0; k < n; ++k) std::memcpy(entryat(all.source, k, 0), entryat(all.work, k, 0), half);
         upper = settled(all.source, n, n);
     } else {
         upper = mulm_fast(l, copy, all.source, memo);

@@ -1,8 +1,8 @@
 // mulm at every magnitude.
 //
-// Preconditions (mulm_fast_applies): shapes that are not negative, the result
-// on storage of its own, both operands in range (whole, finite members and
-// nonzero denominators).
+// Preconditions (mulm_fast_applies): the shape mulm checked (the result on
+// storage of its own), not negative, both operands in range (whole, finite
+// members and nonzero denominators).
 // Why it equals the reference: the running sum of addf is in normal form
 // after every step and never a negative zero, so a term with a zero factor
 // leaves it as it is and its first other term becomes the sum as it stands;
@@ -18,14 +18,13 @@
 
 #include <ratmat/detail/fast.hpp>
 #include <ratmat/detail/kernels.hpp>
-#include <ratmat/detail/layout.hpp>
 
 namespace ratmat::kernel {
 
-std::optional<product_operands> mulm_fast_applies(const rmatrix* a, const rmatrix* b, const rmatrix* c) {
-    const int rows = a->rows, inner = a->width / 2, columns = b->width / 2;
+std::optional<product_operands> mulm_fast_applies(const rmatrix* a, const rmatrix* b,
+                                                  const detail::product_shape& shape) {
+    const int rows = shape.rows(), inner = shape.inner(), columns = shape.columns();
     if (rows < 0 || inner < 0 || columns < 0) return std::nullopt;
-    if (detail::overlaps(c, rows, a, rows) || detail::overlaps(c, rows, b, inner)) return std::nullopt;
     auto left = in_range::check(a, rows, inner);
     if (!left) return std::nullopt;
     auto right = in_range::check(b, inner, columns);
@@ -34,8 +33,6 @@ std::optional<product_operands> mulm_fast_applies(const rmatrix* a, const rmatri
 }
 
 namespace {
-
-using detail::at;
 
 // The running sums of a row are kept for this many columns at a time.
 constexpr int block = 32;
@@ -59,7 +56,7 @@ bool whole_row(const double* left, int inner, const rmatrix* b, int columns, dou
     double most = 0;
     for (int k = 0; k < inner; ++k) {
         const double ln = left[2 * k];
-        const double* right = at(b, k, 0);
+        const double* right = entryat(b, k, 0);
         for (int j = 0; j < columns; ++j) {
             const double t = ln * right[2 * j];
             const double s = out[2 * j] + t;
@@ -78,10 +75,10 @@ void product(const in_range& a, const in_range& b, rmatrix* c, detail::smooth_me
     const int rows = a.rows(), inner = a.cols(), columns = b.cols();
     const rmatrix* bm = b.matrix();
     bool right_over_one = true;
-    for (int k = 0; k < inner && right_over_one; ++k) right_over_one = over_one(at(bm, k, 0), columns);
+    for (int k = 0; k < inner && right_over_one; ++k) right_over_one = over_one(entryat(bm, k, 0), columns);
     for (int i = 0; i < rows; ++i) {
-        const double* left = at(a.matrix(), i, 0);
-        double* out = at(c, i, 0);
+        const double* left = entryat(a.matrix(), i, 0);
+        double* out = entryat(c, i, 0);
         if (right_over_one && over_one(left, inner) && whole_row(left, inner, bm, columns, out)) continue;
         // The running sums of a block of columns at a time.
         for (int first = 0; first < columns; first += block) {
@@ -91,7 +88,7 @@ void product(const in_range& a, const in_range& b, rmatrix* c, detail::smooth_me
             for (int k = 0; k < inner; ++k) {
                 if (left[2 * k] == 0) continue;
                 const detail::factor l = detail::factor_of({left[2 * k], left[2 * k + 1]});
-                const double* right = at(bm, k, first);
+                const double* right = entryat(bm, k, first);
                 for (int j = 0; j < count; ++j) {
                     if (right[2 * j] == 0) continue;
                     const fraction r{right[2 * j], right[2 * j + 1]};

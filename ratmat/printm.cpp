@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include <ratmat/detail/kernels.hpp>
-#include <ratmat/detail/layout.hpp>
 #include <ratmat/detail/reference.hpp>
 #include <ratmat/matrix.hpp>
 
@@ -21,8 +20,8 @@ template <style S>
 void reference::printm(const rmatrix* m) {
     for (int i = 0; i < m->rows; ++i) {
         std::printf("\n");
-        for (int j = 0; j < m->width; j += 2) {
-            const double* e = detail::at(m, i, 0) + j;
+        for (int c = 0; c < m->width / 2; ++c) {
+            const double* e = entryat(m, i, c);
             if constexpr (S == style::fraction)
                 std::printf(" %6.0lf/%-6.0lf", e[0], e[1]);
             else

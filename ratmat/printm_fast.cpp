@@ -13,7 +13,6 @@
 
 #include <ratmat/detail/exact.hpp>
 #include <ratmat/detail/kernels.hpp>
-#include <ratmat/detail/layout.hpp>
 
 namespace ratmat::kernel {
 
@@ -76,23 +75,23 @@ void printm_fast(const rmatrix* m) {
     for (int i = 0; i < m->rows; ++i) {
         text.make_room();
         text.put('\n');
-        const double* row = detail::at(m, i, 0);
-        for (int j = 0; j < m->width; j += 2) {
+        for (int c = 0; c < m->width / 2; ++c) {
             text.make_room();
-            const bool whole_entry = printed_fast(row[j]) && (S == style::integer || printed_fast(row[j + 1]));
+            const double* e = entryat(m, i, c);
+            const bool whole_entry = printed_fast(e[0]) && (S == style::integer || printed_fast(e[1]));
             if (!whole_entry) {
                 text.flush();
                 if constexpr (S == style::fraction)
-                    std::printf(" %6.0lf/%-6.0lf", row[j], row[j + 1]);
+                    std::printf(" %6.0lf/%-6.0lf", e[0], e[1]);
                 else
-                    std::printf(" %6.0lf", row[j]);
+                    std::printf(" %6.0lf", e[0]);
                 continue;
             }
             text.put(' ');
-            text.field(numerator, digits(row[j], numerator), false);
+            text.field(numerator, digits(e[0], numerator), false);
             if constexpr (S == style::fraction) {
                 text.put('/');
-                text.field(denominator, digits(row[j + 1], denominator), true);
+                text.field(denominator, digits(e[1], denominator), true);
             }
         }
     }

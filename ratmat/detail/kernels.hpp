@@ -8,16 +8,18 @@
 #include <cassert>
 #include <optional>
 
+#include <ratmat/detail/shapes.hpp>
 #include <ratmat/detail/whole.hpp>
 #include <ratmat/fraction.hpp>
 #include <ratmat/matrix.hpp>
 
 namespace ratmat::kernel {
 
+using detail::inverse_matrices;
+using detail::pass_matrices;
+
 class in_range;
 class settled;
-struct pass_matrices;
-struct inverse_matrices;
 struct product_operands;
 struct inverse_operands;
 
@@ -86,37 +88,29 @@ inline settled::settled(const rmatrix* m, int rows, int cols) : in_range(m, rows
     assert(settled_entries(m, rows, cols));
 }
 
-// mulm_fast applies: shapes that are not negative, the result on storage of
-// its own, both operands in range.
+// mulm_fast applies to a product of the shape mulm checked (the result on
+// storage of its own) where that shape is not negative and both operands are
+// in range.
 struct product_operands {
     in_range a;
     in_range b;
 };
-std::optional<product_operands> mulm_fast_applies(const rmatrix* a, const rmatrix* b, const rmatrix* c);
+std::optional<product_operands> mulm_fast_applies(const rmatrix* a, const rmatrix* b,
+                                                  const detail::product_shape& shape);
 
-// The six matrices of a pass, in the order the passes take them.
-struct pass_matrices {
-    rmatrix *transform, *elementary, *previous, *scratch, *saved, *target;
-};
-// A pass applies where all six are n x n on storage of their own, n at least
-// least (1 for elimdown, 2 for elimup), and the target is in range; the
-// target as known in range.
-std::optional<in_range> pass_fast_applies(const pass_matrices& pass, int least);
+// A pass of the shape its check found applies where n is at least least (1
+// for elimdown, 2 for elimup), the six are on storage of their own and the
+// target is in range; the target as known in range.
+std::optional<in_range> pass_fast_applies(const pass_matrices& pass, const detail::pass_shape& shape, int least);
 
-// The ten matrices of an inverse, in the order invm takes them.
-struct inverse_matrices {
-    rmatrix* source;
-    const rmatrix* copy;
-    rmatrix *result, *transform, *elementary, *previous, *scratch, *saved, *augmented, *work;
-};
-// invm_fast applies where the eight square matrices are n x n and the
-// augmented and work matrices n x 2n, n at least 1, all on storage of their
-// own, with the source and the copy in range.
+// invm_fast applies to ten matrices of the shape invm checked (n x n and
+// n x 2n, on storage of their own) where n is at least 1 and the source and
+// the copy are in range.
 struct inverse_operands {
     in_range source;
     in_range copy;
 };
-std::optional<inverse_operands> invm_fast_applies(const inverse_matrices& all);
+std::optional<inverse_operands> invm_fast_applies(const inverse_matrices& all, const detail::inverse_shape& shape);
 
 // One entry of addm (sign +1) or subm (sign -1), one of smulm, and addf, on
 // small members.

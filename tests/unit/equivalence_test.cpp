@@ -455,8 +455,9 @@ TEST(Equivalence, InverseWithTheCopyApartFromTheSource) {
     });
 }
 
-// Work matrices that share storage leave the passes and the inverse to the
-// reference: the kernels keep values in matrices the reference overwrites.
+// Work matrices that share storage leave the passes to the reference: the
+// fast routines keep values in matrices the reference overwrites. invm refuses
+// them before it writes anything.
 TEST(Equivalence, PassesAndInverseOnSharedWorkMatrices) {
     std::mt19937_64 gen(0xe1e0007);
     for (int n = 2; n <= 4; ++n) {
@@ -469,16 +470,13 @@ TEST(Equivalence, PassesAndInverseOnSharedWorkMatrices) {
                 pass(w.t.get(), w.e.get(), w.p.get(), w.p.get(), w.v.get(), w.target.get());
                 w.dump_all();
             });
-        both([&](side s) {
+        const outcome refused = isolated([&] {
             inverse_work w(n);
             w.load(x);
-            const auto invm = s == side::library ? ratmat::invm : ref::invm;
-            invm(w.source.get(), w.copy.get(), w.result.get(), w.transform.get(), w.elementary.get(),
-                 w.previous.get(), w.saved.get(), w.saved.get(), w.augmented.get(), w.work.get());
-            for (const owned* m : {&w.source, &w.result, &w.transform, &w.elementary, &w.previous, &w.saved,
-                                   &w.augmented, &w.work})
-                dump(*m);
+            ratmat::invm(w.source.get(), w.copy.get(), w.result.get(), w.transform.get(), w.elementary.get(),
+                         w.previous.get(), w.saved.get(), w.saved.get(), w.augmented.get(), w.work.get());
         });
+        EXPECT_EQ(refused, (outcome{1, "\n invm() error - matrices share storage\n Press a key to continue"}));
     }
 }
 
@@ -616,7 +614,8 @@ TEST(Equivalence, FastRoutinesCarryMembersOfEveryMagnitude) {
     const owned wide{{{0x1p70, 3}, {0, 1}}, {{0, 1}, {-q1 * 0x1p200, 0x1p1000}}};
     for (const auto& [x, y] : {std::pair{&a, &b}, std::pair{&wide, &b}, std::pair{&a, &wide}}) {
         owned lib(2, 2), want(2, 2);
-        const auto operands = ratmat::kernel::mulm_fast_applies(x->get(), y->get(), lib.get());
+        const auto operands = ratmat::kernel::mulm_fast_applies(
+            x->get(), y->get(), ratmat::detail::check_product(x->get(), y->get(), lib.get()));
         ASSERT_TRUE(operands);
         ratmat::detail::smooth_memo memo;
         ratmat::kernel::mulm_fast(operands->a, operands->b, lib.get(), memo);
@@ -633,7 +632,8 @@ TEST(Equivalence, FastRoutinesCarryMembersOfEveryMagnitude) {
                    const ratmat::kernel::pass_matrices pass{w.t.get(), w.e.get(), w.p.get(),
                                                             w.s.get(), w.v.get(), w.target.get()};
                    ratmat::detail::smooth_memo memo;
-                   const auto known = ratmat::kernel::pass_fast_applies(pass, 1);
+                   const auto known =
+                       ratmat::kernel::pass_fast_applies(pass, ratmat::detail::check_pass(pass, "elimdown"), 1);
                    if (known) ratmat::kernel::elimdown_fast(pass, *known, memo);
                    const char c = !known ? '-' : past_limit(w.t) || past_limit(w.target) || past_limit(w.p) ? 'y' : 'n';
                    std::fwrite(&c, 1, 1, stdout);
