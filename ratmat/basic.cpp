@@ -18,8 +18,10 @@ void copym(const rmatrix* source, rmatrix* dest) {
 
 void mid(rmatrix* m) {
     if (2 * m->rows != m->width) fail("\n mid() error - matrix must be square");
-    for (int r = 0; r < m->rows; ++r)
-        for (int c = 0; c < m->rows; ++c) setfraction(m, r, c, {r == c ? 1.0 : 0.0, 1.0});
+    for (int r = 0; r < m->rows; ++r) {
+        for (int c = 0; c < m->rows; ++c) setfraction(m, r, c, {0.0, 1.0});
+        entryat(m, r, r)[0] = 1.0;
+    }
 }
 
 void zerom(rmatrix* m) {

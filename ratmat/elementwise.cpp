@@ -1,7 +1,7 @@
 // addm, subm and smulm: entry by entry.
 
 #include <ratmat/detail/exact.hpp>
-#include <ratmat/detail/kernels.hpp>
+#include <ratmat/detail/fast_routines.hpp>
 #include <ratmat/detail/reference.hpp>
 #include <ratmat/detail/settle.hpp>
 #include <ratmat/elementwise.hpp>
@@ -25,7 +25,7 @@ void combine_all(const rmatrix* a, const rmatrix* b, rmatrix* c, int sign, const
         for (int j = 0; j < a->width / 2; ++j) {
             const fraction x = fractionat(a, r, j), y = fractionat(b, r, j);
             setfraction(c, r, j,
-                        Fast && kernel::combine_fast_applies(x, y) ? kernel::combine_fast(x, y, sign, memo, routine)
+                        Fast && fast::combine_applies(x, y) ? fast::combine(x, y, sign, memo, routine)
                                                                    : reference::combine(x, y, sign, routine));
         }
 }
@@ -44,7 +44,7 @@ void scale_all(double kn, double kd, const rmatrix* a, rmatrix* b) {
         for (int j = 0; j < a->width / 2; ++j) {
             const fraction x = fractionat(a, r, j);
             setfraction(b, r, j,
-                        Fast && kernel::scale_fast_applies(x, kn, kd) ? kernel::scale_fast(x, kn, kd, memo)
+                        Fast && fast::scale_applies(x, kn, kd) ? fast::scale(x, kn, kd, memo)
                                                                       : reference::scale(x, kn, kd));
         }
 }

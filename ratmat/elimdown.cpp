@@ -2,7 +2,7 @@
 
 #include <ratmat/basic.hpp>
 #include <ratmat/detail/exact.hpp>
-#include <ratmat/detail/kernels.hpp>
+#include <ratmat/detail/fast_routines.hpp>
 #include <ratmat/detail/shapes.hpp>
 #include <ratmat/detail/reference.hpp>
 #include <ratmat/detail/settle.hpp>
@@ -12,11 +12,11 @@ namespace ratmat {
 
 void elimdown(rmatrix* transform, rmatrix* elementary, rmatrix* previous, rmatrix* scratch, rmatrix* saved,
               rmatrix* target) {
-    const kernel::pass_matrices pass{transform, elementary, previous, scratch, saved, target};
+    const fast::pass_matrices pass{transform, elementary, previous, scratch, saved, target};
     const detail::pass_shape shape = detail::check_pass(pass, "elimdown");
-    if (const auto known = kernel::pass_fast_applies(pass, shape, 1)) {
+    if (const auto known = fast::pass_applies(pass, shape, 1)) {
         detail::smooth_memo memo;
-        kernel::elimdown_fast(pass, *known, memo);
+        fast::elimdown(pass, *known, memo);
         return;
     }
     reference::elimdown(transform, elementary, previous, scratch, saved, target);

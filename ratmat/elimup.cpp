@@ -1,7 +1,7 @@
 // elimup: the backward pass.
 
 #include <ratmat/basic.hpp>
-#include <ratmat/detail/kernels.hpp>
+#include <ratmat/detail/fast_routines.hpp>
 #include <ratmat/detail/shapes.hpp>
 #include <ratmat/detail/reference.hpp>
 #include <ratmat/inverse.hpp>
@@ -10,11 +10,11 @@ namespace ratmat {
 
 void elimup(rmatrix* transform, rmatrix* elementary, rmatrix* previous, rmatrix* scratch, rmatrix* saved,
             rmatrix* target) {
-    const kernel::pass_matrices pass{transform, elementary, previous, scratch, saved, target};
+    const fast::pass_matrices pass{transform, elementary, previous, scratch, saved, target};
     const detail::pass_shape shape = detail::check_pass(pass, "elimup");
-    if (const auto known = kernel::pass_fast_applies(pass, shape, 2)) {
+    if (const auto known = fast::pass_applies(pass, shape, 2)) {
         detail::smooth_memo memo;
-        kernel::elimup_fast(pass, *known, memo);
+        fast::elimup(pass, *known, memo);
         return;
     }
     reference::elimup(transform, elementary, previous, scratch, saved, target);

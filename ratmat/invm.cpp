@@ -1,6 +1,6 @@
 // invm: the inverse as one composed operation.
 
-#include <ratmat/detail/kernels.hpp>
+#include <ratmat/detail/fast_routines.hpp>
 #include <ratmat/detail/reference.hpp>
 #include <ratmat/detail/shapes.hpp>
 #include <ratmat/inverse.hpp>
@@ -12,8 +12,8 @@ void invm(rmatrix* source, const rmatrix* copy, rmatrix* result, rmatrix* transf
     const detail::inverse_matrices all{source, copy, result, transform, elementary,
                                        previous, scratch, saved, augmented, work};
     const detail::inverse_shape shape = detail::check_inverse(all, "invm");
-    if (const auto known = kernel::invm_fast_applies(all, shape))
-        kernel::invm_fast(all, known->source, known->copy);
+    if (const auto known = fast::invm_applies(all, shape))
+        fast::invm(all, *known);
     else
         reference::invm(source, copy, result, transform, elementary, previous, scratch, saved, augmented, work);
 }

@@ -1,7 +1,7 @@
 // mulm: the matrix product.
 
 #include <ratmat/detail/exact.hpp>
-#include <ratmat/detail/kernels.hpp>
+#include <ratmat/detail/fast_routines.hpp>
 #include <ratmat/detail/reference.hpp>
 #include <ratmat/detail/settle.hpp>
 #include <ratmat/detail/shapes.hpp>
@@ -11,9 +11,9 @@ namespace ratmat {
 
 void mulm(const rmatrix* a, const rmatrix* b, rmatrix* c) {
     const detail::product_shape shape = detail::check_product(a, b, c);
-    if (const auto operands = kernel::mulm_fast_applies(a, b, shape)) {
+    if (const auto operands = fast::mulm_applies(a, b, shape)) {
         detail::smooth_memo memo;
-        kernel::mulm_fast(operands->a, operands->b, c, memo);
+        fast::mulm(operands->a, operands->b, c, memo);
         return;
     }
     reference::mulm(a, b, c);

@@ -1,6 +1,6 @@
 // mulm at every magnitude.
 //
-// Preconditions (mulm_fast_applies): the shape mulm checked (the result on
+// Preconditions (mulm_applies): the shape mulm checked (the result on
 // storage of its own), not negative, both operands in range (whole, finite
 // members and nonzero denominators).
 // Why it equals the reference: the running sum of addf is in normal form
@@ -17,11 +17,11 @@
 #include <cmath>
 
 #include <ratmat/detail/fast.hpp>
-#include <ratmat/detail/kernels.hpp>
+#include <ratmat/detail/fast_routines.hpp>
 
-namespace ratmat::kernel {
+namespace ratmat::fast {
 
-std::optional<product_operands> mulm_fast_applies(const rmatrix* a, const rmatrix* b,
+std::optional<product_operands> mulm_applies(const rmatrix* a, const rmatrix* b,
                                                   const detail::product_shape& shape) {
     const int rows = shape.rows(), inner = shape.inner(), columns = shape.columns();
     if (rows < 0 || inner < 0 || columns < 0) return std::nullopt;
@@ -69,15 +69,19 @@ bool whole_row(const double* left, int inner, const rmatrix* b, int columns, dou
     return true;
 }
 
-// The product, a_settled and b_settled telling which operands are settled.
-template <bool a_settled, bool b_settled>
-void product(const in_range& a, const in_range& b, rmatrix* c, detail::smooth_memo& memo) {
+// The product, A and B telling what is known of the operands' entries.
+template <detail::known A, detail::known B>
+void product(const in_range& a, const in_range& b, rmatrix* result, detail::smooth_memo& memo) {
     const int rows = a.rows(), inner = a.cols(), columns = b.cols();
-    const rmatrix* bm = b.matrix();
+    // The records as given: not changed by the entries stored through them.
+    const rmatrix am = *a.matrix(), bmatrix = *b.matrix();
+    rmatrix cm = *result;
+    const rmatrix* bm = &bmatrix;
+    rmatrix* c = &cm;
     bool right_over_one = true;
     for (int k = 0; k < inner && right_over_one; ++k) right_over_one = over_one(entryat(bm, k, 0), columns);
     for (int i = 0; i < rows; ++i) {
-        const double* left = entryat(a.matrix(), i, 0);
+        const double* left = entryat(&am, i, 0);
         double* out = entryat(c, i, 0);
         if (right_over_one && over_one(left, inner) && whole_row(left, inner, bm, columns, out)) continue;
         // The running sums of a block of columns at a time.
@@ -91,39 +95,31 @@ void product(const in_range& a, const in_range& b, rmatrix* c, detail::smooth_me
                 const double* right = entryat(bm, k, first);
                 for (int j = 0; j < count; ++j) {
                     if (right[2 * j] == 0) continue;
-                    const fraction r{right[2 * j], right[2 * j + 1]};
-                    fraction t;
-                    if ((b_settled && detail::unit_term(l.unit, r, true, t)) ||
-                        (a_settled && detail::unit_term(detail::unit_of(r), l.value, true, t)))
-                        sums[j].add_settled(t, memo, "mulm");
-                    else
-                        sums[j].add(l, r, memo, "mulm");
+                    sums[j].add_product<A, B>(l, fraction{right[2 * j], right[2 * j + 1]}, memo, "mulm");
                 }
             }
-            for (int j = 0; j < count; ++j) {
-                const fraction s = sums[j].value();
-                out[2 * (first + j)] = s.numerator;
-                out[2 * (first + j) + 1] = s.denominator;
-            }
+            for (int j = 0; j < count; ++j) setfraction(c, i, first + j, sums[j].value());
         }
     }
 }
 
 }  // namespace
 
-settled mulm_fast(const in_range& a, const in_range& b, rmatrix* c, detail::smooth_memo& memo) {
-    product<false, false>(a, b, c, memo);
+using detail::known;
+
+settled mulm(const in_range& a, const in_range& b, rmatrix* c, detail::smooth_memo& memo) {
+    product<known::in_range, known::in_range>(a, b, c, memo);
     return settled(c, a.rows(), b.cols());
 }
 
-settled mulm_fast(const settled& a, const in_range& b, rmatrix* c, detail::smooth_memo& memo) {
-    product<true, false>(a, b, c, memo);
+settled mulm(const settled& a, const in_range& b, rmatrix* c, detail::smooth_memo& memo) {
+    product<known::settled, known::in_range>(a, b, c, memo);
     return settled(c, a.rows(), b.cols());
 }
 
-settled mulm_fast(const settled& a, const settled& b, rmatrix* c, detail::smooth_memo& memo) {
-    product<true, true>(a, b, c, memo);
+settled mulm(const settled& a, const settled& b, rmatrix* c, detail::smooth_memo& memo) {
+    product<known::settled, known::settled>(a, b, c, memo);
     return settled(c, a.rows(), b.cols());
 }
 
-}  // namespace ratmat::kernel
+}  // namespace ratmat::fast

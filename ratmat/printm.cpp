@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include <ratmat/detail/kernels.hpp>
+#include <ratmat/detail/fast_routines.hpp>
 #include <ratmat/detail/reference.hpp>
 #include <ratmat/matrix.hpp>
 
@@ -10,7 +10,7 @@ namespace ratmat {
 
 template <style S>
 void printm(const rmatrix* m) {
-    kernel::printm_fast<S>(m);
+    fast::printm<S>(m);
 }
 
 template void printm<style::integer>(const rmatrix*);

@@ -1,6 +1,6 @@
 // printm writing whole members below 2^63 digit by digit, a row at a time.
 //
-// Precondition (printed_fast, per member): a whole double below 2^63 in
+// Precondition (printed, per member): a whole double below 2^63 in
 // magnitude.
 // Why it equals the reference: printf's "%.0f" of such a double is its exact
 // digits, after a sign for any negative value (-0 included); the fields pad
@@ -12,9 +12,9 @@
 #include <cstdio>
 
 #include <ratmat/detail/exact.hpp>
-#include <ratmat/detail/kernels.hpp>
+#include <ratmat/detail/fast_routines.hpp>
 
-namespace ratmat::kernel {
+namespace ratmat::fast {
 
 namespace {
 
@@ -66,10 +66,10 @@ private:
 
 }  // namespace
 
-bool printed_fast(double x) { return detail::small_member(x); }
+bool printed(double x) { return detail::small_member(x); }
 
 template <style S>
-void printm_fast(const rmatrix* m) {
+void printm(const rmatrix* m) {
     row_text text;
     char numerator[24], denominator[24];
     for (int i = 0; i < m->rows; ++i) {
@@ -78,7 +78,7 @@ void printm_fast(const rmatrix* m) {
         for (int c = 0; c < m->width / 2; ++c) {
             text.make_room();
             const double* e = entryat(m, i, c);
-            const bool whole_entry = printed_fast(e[0]) && (S == style::integer || printed_fast(e[1]));
+            const bool whole_entry = printed(e[0]) && (S == style::integer || printed(e[1]));
             if (!whole_entry) {
                 text.flush();
                 if constexpr (S == style::fraction)
@@ -100,7 +100,7 @@ void printm_fast(const rmatrix* m) {
     text.flush();
 }
 
-template void printm_fast<style::integer>(const rmatrix*);
-template void printm_fast<style::fraction>(const rmatrix*);
+template void printm<style::integer>(const rmatrix*);
+template void printm<style::fraction>(const rmatrix*);
 
-}  // namespace ratmat::kernel
+}  // namespace ratmat::fast

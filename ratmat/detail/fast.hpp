@@ -149,6 +149,11 @@ inline double unit_of(fraction f) {
     return false;
 }
 
+// What a fast routine knows of the entries of a matrix it reads (see
+// fast_routines.hpp): in range, or also settled, as the settle step leaves
+// them.
+enum class known { in_range, settled };
+
 // A factor met in many terms, looked at once: whether it is a small entry,
 // its members in 64 bits where it is, and whether it is a unit.
 struct factor {
@@ -162,6 +167,16 @@ inline factor factor_of(fraction f) {
     return {f, small, small ? to_small(f) : pair_small{0, 1}, unit_of(f)};
 }
 
+// What the running sum asks of a factor: of a factor, as it was looked at;
+// of a fraction, looked at now.
+inline const fraction& value_of(const factor& f) { return f.value; }
+inline fraction value_of(fraction f) { return f; }
+inline double unit_of(const factor& f) { return f.unit; }
+inline bool small_of(const factor& f) { return f.small; }
+inline bool small_of(fraction f) { return small_entry(f); }
+inline pair_small members_of(const factor& f) { return f.members; }
+inline pair_small members_of(fraction f) { return to_small(f); }
+
 // The running sum of mulm: 0/1 at first, then after each term its sum with
 // the term, in normal form. It is never a negative zero, so the first term
 // becomes the sum as it stands. Kept in 64 bits while it is small.
@@ -174,13 +189,23 @@ public:
         sum_ = {0, 1};
     }
 
-    // sum + l r, for l and r nonzero.
-    [[gnu::always_inline]] void add(const factor& l, fraction r, smooth_memo& memo, const char* routine) {
-        if (small_ && l.small && small_entry(r)) {
-            pair_small t;
-            if (term_small(l.members, to_small(r), t, memo, routine)) return add_small_term(t, memo, routine);
+    // sum + l r, for l and r nonzero, L and R telling what is known of them,
+    // r a factor as looked at before or a fraction looked at now: where one is
+    // a unit and the other known settled (or, for r, a whole number over 1),
+    // the term is that other as it stands or negated (unit_term); else it is
+    // formed and settled.
+    template <known L, known R, class Right>
+    [[gnu::always_inline]] void add_product(const factor& l, const Right& r, smooth_memo& memo,
+                                            const char* routine) {
+        fraction t;
+        if (unit_term(l.unit, value_of(r), R == known::settled, t) ||
+            (L == known::settled && unit_term(unit_of(r), l.value, true, t)))
+            return add_settled(t, memo, routine);
+        if (small_ && l.small && small_of(r)) {
+            pair_small p;
+            if (term_small(l.members, members_of(r), p, memo, routine)) return add_small_term(p, memo, routine);
         }
-        add_beyond(l.value, r, memo, routine);
+        add_beyond(l.value, value_of(r), memo, routine);
     }
     // sum + t, for a term t that is nonzero and as the settle step leaves it
     // (see unit_term).

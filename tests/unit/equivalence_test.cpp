@@ -13,7 +13,7 @@
 #include <oracle/texts.hpp>
 #include <runner.hpp>
 
-#include <ratmat/detail/kernels.hpp>
+#include <ratmat/detail/fast_routines.hpp>
 
 #include <algorithm>
 #include <cstring>
@@ -614,11 +614,11 @@ TEST(Equivalence, FastRoutinesCarryMembersOfEveryMagnitude) {
     const owned wide{{{0x1p70, 3}, {0, 1}}, {{0, 1}, {-q1 * 0x1p200, 0x1p1000}}};
     for (const auto& [x, y] : {std::pair{&a, &b}, std::pair{&wide, &b}, std::pair{&a, &wide}}) {
         owned lib(2, 2), want(2, 2);
-        const auto operands = ratmat::kernel::mulm_fast_applies(
+        const auto operands = ratmat::fast::mulm_applies(
             x->get(), y->get(), ratmat::detail::check_product(x->get(), y->get(), lib.get()));
         ASSERT_TRUE(operands);
         ratmat::detail::smooth_memo memo;
-        ratmat::kernel::mulm_fast(operands->a, operands->b, lib.get(), memo);
+        ratmat::fast::mulm(operands->a, operands->b, lib.get(), memo);
         ref::mulm(x->get(), y->get(), want.get());
         EXPECT_EQ(lib.raw(), want.raw());
         EXPECT_TRUE(past_limit(want));
@@ -629,12 +629,12 @@ TEST(Equivalence, FastRoutinesCarryMembersOfEveryMagnitude) {
     const auto by_kernel = [](const owned& x) {
         return isolated([&] {
                    pass_work w(x);
-                   const ratmat::kernel::pass_matrices pass{w.t.get(), w.e.get(), w.p.get(),
+                   const ratmat::fast::pass_matrices pass{w.t.get(), w.e.get(), w.p.get(),
                                                             w.s.get(), w.v.get(), w.target.get()};
                    ratmat::detail::smooth_memo memo;
                    const auto known =
-                       ratmat::kernel::pass_fast_applies(pass, ratmat::detail::check_pass(pass, "elimdown"), 1);
-                   if (known) ratmat::kernel::elimdown_fast(pass, *known, memo);
+                       ratmat::fast::pass_applies(pass, ratmat::detail::check_pass(pass, "elimdown"), 1);
+                   if (known) ratmat::fast::elimdown(pass, *known, memo);
                    const char c = !known ? '-' : past_limit(w.t) || past_limit(w.target) || past_limit(w.p) ? 'y' : 'n';
                    std::fwrite(&c, 1, 1, stdout);
                })

@@ -13,7 +13,7 @@
 #include <ratmat/fraction.hpp>
 #include <ratmat/matrix.hpp>
 
-namespace ratmat::kernel {
+namespace ratmat::fast {
 
 using detail::inverse_matrices;
 using detail::pass_matrices;
@@ -27,16 +27,16 @@ struct inverse_operands;
 // normal form, denominators positive). Where an operand is known settled,
 // its terms with 1/1 are its entries as they stand. A caller making several
 // calls passes one memo to each.
-settled mulm_fast(const in_range& a, const in_range& b, rmatrix* c, detail::smooth_memo& memo);
-settled mulm_fast(const settled& a, const in_range& b, rmatrix* c, detail::smooth_memo& memo);
-settled mulm_fast(const settled& a, const settled& b, rmatrix* c, detail::smooth_memo& memo);
+settled mulm(const in_range& a, const in_range& b, rmatrix* c, detail::smooth_memo& memo);
+settled mulm(const settled& a, const in_range& b, rmatrix* c, detail::smooth_memo& memo);
+settled mulm(const settled& a, const settled& b, rmatrix* c, detail::smooth_memo& memo);
 // The passes on a target in range, each sweep run once; the transform they
 // leave is settled. A settled target's rows that the first step leaves as
 // they are stay so.
-settled elimdown_fast(const pass_matrices& pass, const in_range& target, detail::smooth_memo& memo);
-settled elimup_fast(const pass_matrices& pass, const in_range& target, detail::smooth_memo& memo);
-settled elimup_fast(const pass_matrices& pass, const settled& target, detail::smooth_memo& memo);
-void invm_fast(const inverse_matrices& all, const in_range& source, const in_range& copy);
+settled elimdown(const pass_matrices& pass, const in_range& target, detail::smooth_memo& memo);
+settled elimup(const pass_matrices& pass, const in_range& target, detail::smooth_memo& memo);
+settled elimup(const pass_matrices& pass, const settled& target, detail::smooth_memo& memo);
+void invm(const inverse_matrices& all, const inverse_operands& operands);
 
 // What a fast routine knows of a matrix it reads: every member of its first
 // rows x cols entries is whole and finite, every denominator nonzero. Only
@@ -52,7 +52,7 @@ public:
 private:
     in_range(const rmatrix* m, int rows, int cols);
     friend class settled;
-    friend void invm_fast(const inverse_matrices&, const in_range&, const in_range&);
+    friend void invm(const inverse_matrices&, const inverse_operands&);
 
     const rmatrix* m_;
     int rows_;
@@ -66,13 +66,13 @@ private:
 class settled : public in_range {
 private:
     settled(const rmatrix* m, int rows, int cols);
-    friend settled mulm_fast(const in_range&, const in_range&, rmatrix*, detail::smooth_memo&);
-    friend settled mulm_fast(const settled&, const in_range&, rmatrix*, detail::smooth_memo&);
-    friend settled mulm_fast(const settled&, const settled&, rmatrix*, detail::smooth_memo&);
-    friend settled elimdown_fast(const pass_matrices&, const in_range&, detail::smooth_memo&);
-    friend settled elimup_fast(const pass_matrices&, const in_range&, detail::smooth_memo&);
-    friend settled elimup_fast(const pass_matrices&, const settled&, detail::smooth_memo&);
-    friend void invm_fast(const inverse_matrices&, const in_range&, const in_range&);
+    friend settled mulm(const in_range&, const in_range&, rmatrix*, detail::smooth_memo&);
+    friend settled mulm(const settled&, const in_range&, rmatrix*, detail::smooth_memo&);
+    friend settled mulm(const settled&, const settled&, rmatrix*, detail::smooth_memo&);
+    friend settled elimdown(const pass_matrices&, const in_range&, detail::smooth_memo&);
+    friend settled elimup(const pass_matrices&, const in_range&, detail::smooth_memo&);
+    friend settled elimup(const pass_matrices&, const settled&, detail::smooth_memo&);
+    friend void invm(const inverse_matrices&, const inverse_operands&);
 };
 // Every member of the first rows x cols entries of m is whole and finite,
 // every denominator nonzero.
@@ -88,43 +88,45 @@ inline settled::settled(const rmatrix* m, int rows, int cols) : in_range(m, rows
     assert(settled_entries(m, rows, cols));
 }
 
-// mulm_fast applies to a product of the shape mulm checked (the result on
+// mulm applies to a product of the shape mulm checked (the result on
 // storage of its own) where that shape is not negative and both operands are
 // in range.
 struct product_operands {
     in_range a;
     in_range b;
 };
-std::optional<product_operands> mulm_fast_applies(const rmatrix* a, const rmatrix* b,
+std::optional<product_operands> mulm_applies(const rmatrix* a, const rmatrix* b,
                                                   const detail::product_shape& shape);
 
 // A pass of the shape its check found applies where n is at least least (1
 // for elimdown, 2 for elimup), the six are on storage of their own and the
 // target is in range; the target as known in range.
-std::optional<in_range> pass_fast_applies(const pass_matrices& pass, const detail::pass_shape& shape, int least);
+std::optional<in_range> pass_applies(const pass_matrices& pass, const detail::pass_shape& shape, int least);
 
-// invm_fast applies to ten matrices of the shape invm checked (n x n and
+// invm applies to ten matrices of the shape invm checked (n x n and
 // n x 2n, on storage of their own) where n is at least 1 and the source and
-// the copy are in range.
+// the copy are in range. The copy is known in range only where it does not
+// hold the source's bytes: where it does, L X is the left half of L [X | I],
+// and the copy is not read.
 struct inverse_operands {
     in_range source;
-    in_range copy;
+    std::optional<in_range> copy;
 };
-std::optional<inverse_operands> invm_fast_applies(const inverse_matrices& all, const detail::inverse_shape& shape);
+std::optional<inverse_operands> invm_applies(const inverse_matrices& all, const detail::inverse_shape& shape);
 
 // One entry of addm (sign +1) or subm (sign -1), one of smulm, and addf, on
 // small members.
-bool combine_fast_applies(fraction a, fraction b);
-fraction combine_fast(fraction a, fraction b, int sign, detail::smooth_memo& memo, const char* routine);
-bool scale_fast_applies(fraction a, double kn, double kd);
-fraction scale_fast(fraction a, double kn, double kd, detail::smooth_memo& memo);
-bool addf_fast_applies(fraction a, fraction b);
-fraction addf_fast(fraction a, fraction b);
+bool combine_applies(fraction a, fraction b);
+fraction combine(fraction a, fraction b, int sign, detail::smooth_memo& memo, const char* routine);
+bool scale_applies(fraction a, double kn, double kd);
+fraction scale(fraction a, double kn, double kd, detail::smooth_memo& memo);
+bool addf_applies(fraction a, fraction b);
+fraction addf(fraction a, fraction b);
 
 // printm with whole members below 2^63 written digit by digit, a row at a time;
 // the predicate is per member.
-bool printed_fast(double x);
+bool printed(double x);
 template <style S>
-void printm_fast(const rmatrix* m);
+void printm(const rmatrix* m);
 
-}  // namespace ratmat::kernel
+}  // namespace ratmat::fast

@@ -5,19 +5,19 @@
 #include <cstring>
 
 #include <ratmat/detail/exact.hpp>
-#include <ratmat/detail/kernels.hpp>
+#include <ratmat/detail/fast_routines.hpp>
 #include <ratmat/detail/layout.hpp>
 #include <ratmat/fraction.hpp>
 
-namespace ratmat::kernel {
+namespace ratmat::fast {
 
 bool in_range_entries(const rmatrix* m, int rows, int cols) {
+    bool in = true;
     for (int r = 0; r < rows; ++r) {
         const double* x = entryat(m, r, 0);
-        for (int j = 0; j < 2 * cols; j += 2)
-            if (!detail::whole(x[j]) || !detail::whole(x[j + 1]) || x[j + 1] == 0) return false;
+        for (int j = 0; j < 2 * cols; j += 2) in &= detail::whole(x[j]) & detail::whole(x[j + 1]) & (x[j + 1] != 0);
     }
-    return true;
+    return in;
 }
 
 std::optional<in_range> in_range::check(const rmatrix* m, int rows, int cols) {
@@ -29,13 +29,13 @@ std::optional<in_range> in_range::check(const rmatrix* m, int rows, int cols) {
 bool settled_entries(const rmatrix* m, int rows, int cols) {
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c) {
-            const fraction f = fractionat(m, r, c), g = reducef(f.numerator, f.denominator);
+            const fraction f = fractionat(m, r, c), g = ratmat::reducef(f.numerator, f.denominator);
             if (std::memcmp(&f, &g, sizeof f) != 0 || (f.numerator == 0 && std::signbit(f.numerator))) return false;
         }
     return true;
 }
 
-std::optional<in_range> pass_fast_applies(const pass_matrices& pass, const detail::pass_shape& shape, int least) {
+std::optional<in_range> pass_applies(const pass_matrices& pass, const detail::pass_shape& shape, int least) {
     rmatrix* const all[6] = {pass.transform, pass.elementary, pass.previous, pass.scratch, pass.saved, pass.target};
     const int n = shape.n();
     if (n < least) return std::nullopt;
@@ -43,14 +43,18 @@ std::optional<in_range> pass_fast_applies(const pass_matrices& pass, const detai
     return in_range::check(pass.target, n, n);
 }
 
-std::optional<inverse_operands> invm_fast_applies(const inverse_matrices& all, const detail::inverse_shape& shape) {
+std::optional<inverse_operands> invm_applies(const inverse_matrices& all, const detail::inverse_shape& shape) {
     const int n = shape.n();
     if (n < 1) return std::nullopt;
     auto source = in_range::check(all.source, n, n);
     if (!source) return std::nullopt;
+    const std::size_t row = sizeof(double) * 2 * static_cast<std::size_t>(n);
+    bool same = true;
+    for (int k = 0; k < n; ++k) same &= std::memcmp(entryat(all.copy, k, 0), entryat(all.source, k, 0), row) == 0;
+    if (same) return inverse_operands{*source, std::nullopt};
     auto copy = in_range::check(all.copy, n, n);
     if (!copy) return std::nullopt;
-    return inverse_operands{*source, *copy};
+    return inverse_operands{*source, copy};
 }
 
-}  // namespace ratmat::kernel
+}  // namespace ratmat::fast
