@@ -11,13 +11,16 @@
 
 namespace ratmat::fast {
 
+// Every member looked at, without a branch.
 bool in_range_entries(const rmatrix* m, int rows, int cols) {
-    bool in = true;
-    for (int r = 0; r < rows; ++r) {
-        const double* x = entryat(m, r, 0);
-        for (int j = 0; j < 2 * cols; j += 2) in &= detail::whole(x[j]) & detail::whole(x[j + 1]) & (x[j + 1] != 0);
-    }
-    return in;
+    unsigned in = 1;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+            const fraction f = fractionat(m, r, c);
+            const unsigned numerator = detail::whole(f.numerator), denominator = detail::whole(f.denominator);
+            in &= numerator & denominator & unsigned{f.denominator != 0};
+        }
+    return in != 0;
 }
 
 std::optional<in_range> in_range::check(const rmatrix* m, int rows, int cols) {

@@ -25,14 +25,19 @@ void invm(const inverse_matrices& all, const inverse_operands& operands) {
     const in_range& source = operands.source;
     const int n = source.rows();
     detail::smooth_memo memo;  // one for all the products and passes
-    augm(all.source, all.transform, all.augmented);
+    const std::size_t half = sizeof(double) * 2 * static_cast<std::size_t>(n);
+    // [X | I], as augm forms it. (augm makes the transform the identity too,
+    // which the forward pass makes it again before it reads it.)
+    for (int k = 0; k < n; ++k) {
+        std::memcpy(entryat(all.augmented, k, 0), entryat(all.source, k, 0), half);
+        for (int j = 0; j < n; ++j) setfraction(all.augmented, k, n + j, {k == j ? 1.0 : 0.0, 1.0});
+    }
     const pass_matrices pass{all.transform, all.elementary, all.previous, all.scratch, all.saved, all.source};
     const settled l = elimdown(pass, source, memo);
     // L [X | I] = [L X | L]: each entry of the right half is an entry of L
     // times 1/1, a unit's term as it stands (L is settled), and the terms of
     // the identity's zeros leave it so.
     mulm(l, in_range(all.augmented, n, n), all.work, memo);
-    const std::size_t half = sizeof(double) * 2 * static_cast<std::size_t>(n);
     for (int k = 0; k < n; ++k) std::memcpy(entryat(all.work, k, n), entryat(all.transform, k, 0), half);
     const settled work(all.work, n, 2 * n);
     std::optional<settled> upper;
@@ -51,7 +56,7 @@ void invm(const inverse_matrices& all, const inverse_operands& operands) {
         m = settled(all.transform, n, n);  // the identity
     }
     mulm(*m, work, all.augmented, memo);
-    rhalfm(all.augmented, all.result);
+    for (int k = 0; k < n; ++k) std::memcpy(entryat(all.result, k, 0), entryat(all.augmented, k, n), half);  // rhalfm
 }
 
 }  // namespace ratmat::fast

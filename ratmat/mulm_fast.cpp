@@ -8,10 +8,12 @@
 // leaves it as it is and its first other term becomes the sum as it stands;
 // every other term and sum is what the reference's store step gives
 // (detail/fast.hpp), and the terms of each entry are added in the order of k.
-// Where an operand is settled, a term of one of its entries with a unit 1/1
-// or -1/1 is formed as it stands (detail::unit_term).
-// The running sums are kept in the result's row. Rows whose terms are all
-// whole numbers over 1 take plain multiply-adds in doubles: see whole_row.
+// A term of a unit 1/1 or -1/1 with an entry of a settled operand, or with a
+// whole entry over 1, is that entry as it stands or negated
+// (running_sum::add_product, detail::unit_term).
+// The running sums of a row are kept for a block of its columns at a time.
+// Rows whose terms are all whole numbers over 1 take plain multiply-adds in
+// doubles: see whole_row.
 
 #include <algorithm>
 #include <cmath>

@@ -50,7 +50,7 @@ public:
 
     // Room for one more entry of whole members, or a newline.
     void make_room() {
-        if (length_ > capacity - 64) flush();
+        if (length_ > capacity - widest_entry) flush();
     }
 
     void flush() {
@@ -59,6 +59,9 @@ public:
     }
 
 private:
+    // The widest entry of whole members below 2^63: a blank, a member of 19
+    // digits and its sign, a slash and another such member.
+    static constexpr int widest_entry = 1 + 20 + 1 + 20;
     static constexpr int capacity = 512;
     char text_[capacity];
     int length_ = 0;

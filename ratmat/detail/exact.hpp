@@ -32,8 +32,10 @@ inline bool small_member(double x) { return whole(x) && std::fabs(x) < small_end
 // A whole number formed from members (whole, finite doubles): a member, the
 // product of two, or the sum or difference of two such products, with the
 // sign a zero of its value has in IEEE double arithmetic (rounding to
-// nearest). A value below 2^127 in magnitude is kept in 128 bits; only a
-// larger one widens to limbs, which are not touched otherwise.
+// nearest). It is kept in 128 bits where it and every product it is formed
+// from are below 2^127 in magnitude; otherwise in limbs, which are not
+// touched where 128 bits do. (So a sum below 2^127 of two products, one of
+// them past it, is in limbs.)
 class exact {
 public:
     static exact member(double whole);

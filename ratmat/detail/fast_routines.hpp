@@ -1,9 +1,13 @@
 #pragma once
 // The fast routines: each gives its reference's results bit for bit and is
-// taken only where the predicate named after it holds. They take every whole,
-// finite member with a nonzero denominator, at any magnitude; entries of other
-// kinds (non-whole or non-finite members, zero denominators) and matrices that
-// share storage are left to the reference.
+// taken only where the predicate named after it holds. Those of mulm, the
+// passes and invm take every whole, finite member with a nonzero
+// denominator, at any magnitude; those of reducef and addf every whole,
+// finite member; those of an entry of addm, subm and smulm, and printm's,
+// whole members below 2^63 only. Other entries (non-whole or non-finite
+// members, zero denominators where those are not taken, larger members where
+// only small ones are) and pass matrices that share storage are left to the
+// reference.
 
 #include <cassert>
 #include <optional>
@@ -98,9 +102,9 @@ struct product_operands {
 std::optional<product_operands> mulm_applies(const rmatrix* a, const rmatrix* b,
                                                   const detail::product_shape& shape);
 
-// A pass of the shape its check found applies where n is at least least (1
-// for elimdown, 2 for elimup), the six are on storage of their own and the
-// target is in range; the target as known in range.
+// A pass of the shape its check found applies where n is at least 1 for
+// elimdown, 2 for elimup (given as least), the six are on storage of their
+// own and the target is in range; the target as known in range.
 std::optional<in_range> pass_applies(const pass_matrices& pass, const detail::pass_shape& shape, int least);
 
 // invm applies to ten matrices of the shape invm checked (n x n and
@@ -114,8 +118,8 @@ struct inverse_operands {
 };
 std::optional<inverse_operands> invm_applies(const inverse_matrices& all, const detail::inverse_shape& shape);
 
-// One entry of addm (sign +1) or subm (sign -1), one of smulm, and addf, on
-// small members.
+// One entry of addm (sign +1) or subm (sign -1) and one of smulm, on whole
+// members below 2^63 with nonzero denominators; addf on whole, finite members.
 bool combine_applies(fraction a, fraction b);
 fraction combine(fraction a, fraction b, int sign, detail::smooth_memo& memo, const char* routine);
 bool scale_applies(fraction a, double kn, double kd);

@@ -139,6 +139,15 @@ TEST(Wide, RemaindersAndExactQuotientsByOddDivisors) {
             EXPECT_EQ(abs(z(multiple)), mpz_class(odd_part / z(m)));
         }
     }
+    // an q + bn q by q^2 (q prime, dividing an + bn): a subtraction of a
+    // multiple of q^2 borrows past the third limb from the one it clears.
+    {
+        constexpr double q = 6639568776308837, an = 0x1.5b49beca4e6dbp+145, bn = 0x1.404f0cf26c096p+91;
+        wide sum = wide::cross(an, q, bn, q, false);
+        sum.divide_exact(static_cast<u128>(q) * static_cast<u128>(q));
+        EXPECT_TRUE(well_formed(sum));
+        EXPECT_EQ(z(sum), mpz_class((z(an) + z(bn)) / z(q)));
+    }
     // A multiple built to divide: (2^53 - 1)(2^52 + 1) 2^900 by its odd factors.
     wide w = wide::product(t53 - 1, (0x1p52 + 1) * 0x1p900);
     EXPECT_EQ(w.trailing_zeros(), 900);
