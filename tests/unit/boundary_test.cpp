@@ -8,13 +8,11 @@
 // matrices too, or end on the same failure. Some rows also name the exact
 // value they must give.
 
-#include "gmp_model.hpp"
 #include "support.hpp"
 
 #include <ratmat/detail/reference.hpp>
 
 #include <oracle/texts.hpp>
-#include <runner.hpp>
 
 #include <cfloat>
 #include <functional>
@@ -49,8 +47,8 @@ const routines library{"library",     ratmat::reducef, ratmat::addf,     ratmat:
                        ratmat::smulm, ratmat::mulm,    ratmat::elimdown, ratmat::elimup, ratmat::invm};
 const routines reference{"reference", ref::reducef, ref::addf,     ref::addm,   ref::subm,
                          ref::smulm,  ref::mulm,    ref::elimdown, ref::elimup, ref::invm};
-const routines model{"model",    gmp::reducef, gmp::addf,     gmp::addm,   gmp::subm,
-                     gmp::smulm, gmp::mulm,    gmp::elimdown, gmp::elimup, gmp::invm};
+const routines exact_model{"model",      model::reducef, model::addf,     model::addm,   model::subm,
+                           model::smulm, model::mulm,    model::elimdown, model::elimup, model::invm};
 
 // ---- what a call leaves, as text ----------------------------------------------
 
@@ -67,43 +65,36 @@ std::string lines(const char* name, const owned& m) {
 
 std::string lines(const char* name, fraction f) { return lines(name, owned{{f}}); }
 
-struct outcome {
-    int status = 0;
-    std::string text;  // what the call left, or the failure's output
-};
+// What a call left as text, or the failure's output.
+using outcome = child_outcome;
 
 // A call of one implementation, returning the text of what it left.
 using call = std::function<std::string(const routines&)>;
 
-// In a child with empty standard input, so that a failure ends it at once.
 outcome in_child(const call& body, const routines& f) {
-    runner::launch how;
-    how.body = [&] {
+    return rmtest::in_child([&] {
         const std::string text = body(f);
         std::fwrite(text.data(), 1, text.size(), stdout);
-    };
-    const runner::result r = runner::run(how);
-    EXPECT_FALSE(r.timed_out || r.runaway) << r.describe();
-    return {r.signal != 0 ? 128 + r.signal : r.status, r.out};
+    });
 }
 
 // The model's outcome: its failures as the library's failure path shows them.
 outcome modelled(const call& body) {
     try {
-        return {0, body(model)};
-    } catch (const gmp::too_large& e) {
+        return {0, body(exact_model)};
+    } catch (const model::too_large& e) {
         return {1, oracle::too_large_stop(e.routine)};
-    } catch (const gmp::zero_pivot&) {
+    } catch (const model::zero_pivot&) {
         return {1, oracle::pivot_stop};
     }
 }
 
 ::testing::AssertionResult same_outcome(const outcome& got, const outcome& want) {
-    if (got.status == want.status && got.text == want.text) return ::testing::AssertionSuccess();
+    if (got.status == want.status && got.out == want.out) return ::testing::AssertionSuccess();
     auto failure = ::testing::AssertionFailure();
     failure << "status " << got.status << ", want " << want.status << "\n";
     // The first line that differs.
-    std::istringstream g(got.text), w(want.text);
+    std::istringstream g(got.out), w(want.out);
     for (std::string gl, wl;;) {
         const bool more_got = static_cast<bool>(std::getline(g, gl));
         const bool more_wanted = static_cast<bool>(std::getline(w, wl));
@@ -132,7 +123,7 @@ void check_pins(const std::string& what_ran, const outcome& want, const std::vec
         }
         const std::string line = std::string(p.what) + "(" + std::to_string(p.r) + "," + std::to_string(p.c) + ") " +
                                  show(*p.value) + "\n";
-        EXPECT_NE(want.text.find(line), std::string::npos) << "want " << line << "in\n" << want.text;
+        EXPECT_NE(want.out.find(line), std::string::npos) << "want " << line << "in\n" << want.out;
     }
 }
 

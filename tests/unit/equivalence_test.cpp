@@ -11,7 +11,6 @@
 #include <ratmat/detail/reference.hpp>
 
 #include <oracle/texts.hpp>
-#include <runner.hpp>
 
 #include <ratmat/detail/fast_routines.hpp>
 
@@ -26,33 +25,8 @@ namespace ref = ratmat::reference;
 
 // ---- running one side in a child ------------------------------------------
 
-struct outcome {
-    int status = -1;
-    std::string out;
-    bool operator==(const outcome&) const = default;
-};
+using outcome = child_outcome;
 
-std::ostream& operator<<(std::ostream& os, const outcome& o) {
-    os << "status " << o.status << ", " << o.out.size() << " bytes";
-    const std::size_t text = std::min<std::size_t>(o.out.size(), 120);
-    std::string shown;
-    for (std::size_t i = 0; i < text; ++i) {
-        const char ch = o.out[i];
-        shown += ch >= 32 && ch < 127 ? ch : '.';
-    }
-    return os << ": \"" << shown << "\"";
-}
-
-// Runs body in a child with empty standard input; what it writes to standard
-// output and its status (128 and the signal where one ended it). body ends by
-// dumping the matrices it left.
-outcome isolated(const std::function<void()>& body) {
-    runner::launch how;
-    how.body = body;
-    const runner::result r = runner::run(how);
-    EXPECT_FALSE(r.timed_out || r.runaway) << r.describe();
-    return {r.signal != 0 ? 128 + r.signal : r.status, r.out};
-}
 
 void dump(const owned& m) {
     std::fwrite(m.raw().data(), sizeof(double), m.raw().size(), stdout);
@@ -60,10 +34,11 @@ void dump(const owned& m) {
 
 enum class side { library, reference };
 
-// Both sides of one case; the library's outcome.
+// Both sides of one case, each in a child that ends by dumping the matrices
+// it left; the library's outcome.
 outcome both(const std::function<void(side)>& body) {
-    const outcome lib = isolated([&] { body(side::library); });
-    const outcome reference = isolated([&] { body(side::reference); });
+    const outcome lib = in_child([&] { body(side::library); });
+    const outcome reference = in_child([&] { body(side::reference); });
     EXPECT_EQ(lib, reference);
     return lib;
 }
@@ -470,7 +445,7 @@ TEST(Equivalence, PassesAndInverseOnSharedWorkMatrices) {
                 pass(w.t.get(), w.e.get(), w.p.get(), w.p.get(), w.v.get(), w.target.get());
                 w.dump_all();
             });
-        const outcome refused = isolated([&] {
+        const outcome refused = in_child([&] {
             inverse_work w(n);
             w.load(x);
             ratmat::invm(w.source.get(), w.copy.get(), w.result.get(), w.transform.get(), w.elementary.get(),
@@ -627,7 +602,7 @@ TEST(Equivalence, FastRoutinesCarryMembersOfEveryMagnitude) {
     // elimdown's fast routine on x: "y" where it took the pass and left a
     // member past 2^53, "n" where it took it otherwise, "-" where it declined.
     const auto by_kernel = [](const owned& x) {
-        return isolated([&] {
+        return in_child([&] {
                    pass_work w(x);
                    const ratmat::fast::pass_matrices pass{w.t.get(), w.e.get(), w.p.get(),
                                                             w.s.get(), w.v.get(), w.target.get()};
