@@ -36,7 +36,10 @@ std::optional<product_operands> mulm_applies(const rmatrix* a, const rmatrix* b,
 
 namespace {
 
-// The running sums of a row are kept for this many columns at a time.
+// The running sums of a row are kept for this many columns at a time (1.3 KB
+// of them on the stack). Measured on the growth family's inverses of orders 64
+// and 72, whose products have 128 and 144 columns: blocks of 8 took 13 to 16 %
+// longer, of 16 up to 6 %, of 64 and 128 up to 4 % less, on a busy machine.
 constexpr int block = 32;
 
 // Every denominator of the count entries from row is 1.

@@ -161,6 +161,9 @@ public:
     u128 smooth(u128 g) { return fits64(g) ? smooth(static_cast<std::uint64_t>(g)) : smooth_part(g); }
 
 private:
+    // Measured on the inverse programs' fraction fill at orders 7 and 8: with
+    // no memo they took 1.6 to 1.8 times as long; 8 or 128 slots, and 1 or 8
+    // cofactors, were within 3 % of these.
     static constexpr int slot_bits = 5;
     static constexpr int most_cofactors = 4;
     // A part beyond the table above this took a pass over the whole table.
