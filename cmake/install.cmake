@@ -7,6 +7,7 @@
 #   <prefix>/lib/pkgconfig/         ratmat.pc
 #   <prefix>/share/man/man1/        ratmat.1.gz, the family page, and one page per
 #                                   program, NAME.1.gz
+#   <prefix>/share/man/man3/        ratmat.3.gz, the library's page
 #   <prefix>/share/doc/ratmat/      copyright and changelog.gz
 
 include(GNUInstallDirs)
@@ -92,6 +93,19 @@ file(INSTALL DESTINATION "${pc_dir}" TYPE FILE FILES "${ratmat_pc_file}")
 include(${PROJECT_SOURCE_DIR}/man/pages.cmake)
 ratmat_manual_pages(man_pages)
 install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The library's page, with the library.
+set(library_page ${PROJECT_SOURCE_DIR}/man/ratmat.3)
+if(RATMAT_GZIP)
+  add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/man/ratmat.3.gz
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/man
+    COMMAND ${RATMAT_GZIP} -9 -n -c ${library_page} > ${PROJECT_BINARY_DIR}/man/ratmat.3.gz
+    DEPENDS ${library_page}
+    VERBATIM)
+  add_custom_target(library_page ALL DEPENDS ${PROJECT_BINARY_DIR}/man/ratmat.3.gz)
+  add_dependencies(ratmat library_page)  # built with the library it is installed with
+  set(library_page ${PROJECT_BINARY_DIR}/man/ratmat.3.gz)
+endif()
+install(FILES ${library_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man3 COMPONENT library)
 
 # The copyright notice in Debian's machine-readable form, made from LICENSE,
 # and the changelog, compressed as Debian has it.

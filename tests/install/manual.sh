@@ -4,7 +4,9 @@
 # finds each under its name, that whatis gives one line naming the program's
 # identity and entries, the ones its --help states, and that apropos finds
 # every page by the words ratmat and matrix. The family page states each
-# program's identity and size arguments as its --help does.
+# program's identity and size arguments as its --help does. The library's
+# page ratmat(3) (beside SOURCE_PAGE, as ratmat.3) is installed compressed,
+# man 3 ratmat shows it, and whatis and apropos find it.
 # usage: manual.sh BUILD_DIR SOURCE_PAGE PROGRAM...
 set -euo pipefail
 build=$1 source_page=$2; shift 2
@@ -15,8 +17,9 @@ need mandb man-db
 need whatis man-db
 
 failed=0
-for page in "$source_page" "$build/man/ratmat" "${@/#/$build/man/}"; do
-  page=${page%.1}.1
+library_page=$(dirname "$source_page")/ratmat.3
+for page in "$source_page" "$library_page" "$build/man/ratmat" "${@/#/$build/man/}"; do
+  [ "$page" = "$library_page" ] || page=${page%.1}.1
   lint=$(mandoc -T lint -W warning "$page" 2>&1) || { echo "$lint"; failed=1; continue; }
   [ -z "$lint" ] || { echo "$lint"; failed=1; }
 done
@@ -42,9 +45,16 @@ for name in ratmat "$@"; do
   found=$(man -w "$name" 2>/dev/null) || found=
   [ "$found" = "$page" ] || { echo "man $name finds '$found', not $page"; failed=1; }
 done
-lines=$(whatis -l ratmat 2>&1 | tr -s " ") || true
-want="ratmat (1) - twenty-two programs that demonstrate identities of matrix algebra on exact fractions"
+lines=$(whatis -l ratmat 2>&1 | tr -s " " | sort) || true
+want="ratmat (1) - twenty-two programs that demonstrate identities of matrix algebra on exact fractions
+ratmat (3) - C++ library of exact fractions and matrices"
 [ "$lines" = "$want" ] || { echo "whatis ratmat: '$lines', expected '$want'"; failed=1; }
+# The library's page, in man3.
+library=$prefix/share/man/man3/ratmat.3.gz
+{ [ ! -L "$library" ] && gzip -t "$library" 2>/dev/null; } || { echo "$library is not a compressed page"; failed=1; }
+found=$(man -w 3 ratmat 2>/dev/null) || found=
+[ "$found" = "$library" ] || { echo "man -w 3 ratmat finds '$found', not $library"; failed=1; }
+apropos -l ratmat 2>/dev/null | grep -q '^ratmat (3) ' || { echo "apropos ratmat does not list ratmat(3)"; failed=1; }
 
 # The family page's SYNOPSIS: each program's size arguments, in lower case.
 synopsis_operands() {  # synopsis_operands PROGRAM
@@ -87,4 +97,12 @@ text=$(MANWIDTH=80 man -P cat ratmat 2>&1 | tr -s " \n" "  ")
 for want in "RATMAT(1)" "ratmat - twenty-two programs" "SYNOPSIS" "flptz" "nulmq"; do
   grep -qF -- "$want" <<<"$text" || { echo "man ratmat lacks '$want'"; echo "$text"; exit 1; }
 done
-echo "manual pages lint clean; ratmat and $# programs each have their own page and whatis line, apropos finds them"
+# The library's page: the shapes of invm's ten matrices, the checks, the
+# failure stop, the rules and the example.
+text=$(MANWIDTH=80 man -P cat 3 ratmat 2>&1 | tr -s " \n" "  ")
+for want in "RATMAT(3)" "#include <ratmat/ratmat.hpp>" "augmented n x 2n: [X | I]" "work n x 2n: L [X | I]" "The normal form" \
+            "The exactness rule" "invm() error - matrices share storage" \
+            "mulm() error - result matrix smaller than the product" "setfailurestop" "throw" "EXAMPLES"; do
+  grep -qF -- "$want" <<<"$text" || { echo "man 3 ratmat lacks '$want'"; echo "$text"; exit 1; }
+done
+echo "manual pages lint clean; ratmat(1), ratmat(3) and $# programs each have their own page and whatis line, apropos finds them"
