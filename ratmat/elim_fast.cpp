@@ -25,7 +25,8 @@
 //   scale_elementary.
 // So a step costs O(n^2) and a pass O(n^3). Column j of the elementary matrix
 // of column j is kept in column j of the previous matrix until the transform is
-// formed; the target after the first step is kept in the scratch matrix.
+// formed; the steps after the first are taken in the scratch matrix, so that
+// the target is left after the first step, as the last sweep leaves it.
 
 #include <cassert>
 #include <cmath>
@@ -72,7 +73,6 @@ template <pass P, known X>
     rmatrix record = *target;  // not changed by the entries stored through it
     rmatrix* const x = &record;
     constexpr bool forward = P == pass::forward;
-    constexpr known E = known::in_range;  // the elementary entries as built
     const int n = x->rows;
     // The rows with an entry off the diagonal read row j as it was: they go first.
     const int from = forward ? j + 1 : 0;
@@ -87,9 +87,9 @@ template <pass P, known X>
             // The two terms in the order of k: forward, e's row j comes first.
             detail::running_sum s;
             s.clear();
-            if (forward && ei.numerator != 0 && xj.numerator != 0) s.add_product<E, X>(by, xj, memo, "mulm");
-            if (xi.numerator != 0) s.add_product<E, X>(one, xi, memo, "mulm");
-            if (!forward && ei.numerator != 0 && xj.numerator != 0) s.add_product<E, X>(by, xj, memo, "mulm");
+            if (forward && ei.numerator != 0 && xj.numerator != 0) s.add_product<X>(by, xj, memo, "mulm");
+            if (xi.numerator != 0) s.add_product<X>(one, xi, memo, "mulm");
+            if (!forward && ei.numerator != 0 && xj.numerator != 0) s.add_product<X>(by, xj, memo, "mulm");
             setfraction(x, i, c, s.value());
         }
     }
@@ -103,7 +103,7 @@ template <pass P, known X>
             const fraction xi = fractionat(x, i, c);
             detail::running_sum s;
             s.clear();
-            if (xi.numerator != 0) s.add_product<E, X>(by, xi, memo, "mulm");
+            if (xi.numerator != 0) s.add_product<X>(by, xi, memo, "mulm");
             setfraction(x, i, c, s.value());
         }
     }
@@ -136,7 +136,7 @@ void gather(rmatrix* transform, int j, column e, detail::smooth_memo& memo) {
             const fraction ek = !forward && k == j ? unit : e.at(k);
             const fraction x = fractionat(t, i, k);
             if (x.numerator == 0 || ek.numerator == 0) continue;
-            s.add_product<known::settled, known::in_range>(detail::factor_of(x), ek, memo, "mulm");
+            s.add_product<known::in_range>(detail::factor_of(x), ek, memo, "mulm");
         }
         setfraction(t, i, j, s.value());
     }
@@ -172,13 +172,16 @@ void forward(const pass_matrices& pass, const in_range& target, detail::smooth_m
     const int n = target.rows();
     copy_same(X, V);
     mid(T);
+    // The first step is taken in the target, which it leaves as the last
+    // sweep does; the steps after it in a copy of it in the scratch matrix.
+    rmatrix* W = X;
     for (int j = 0; j < n; ++j) {
         for (int k = j + 1; k < n; ++k) {
-            const fraction x = fractionat(X, k, j);
+            const fraction x = fractionat(W, k, j);
             setfraction(P, k, j, {-x.numerator, x.denominator});
         }
         setfraction(P, j, j, unit);
-        fraction p = fractionat(X, j, j);
+        fraction p = fractionat(W, j, j);
         checkpivot(p);
         if (p.numerator < 0) {
             p.numerator = -p.numerator;
@@ -186,14 +189,16 @@ void forward(const pass_matrices& pass, const in_range& target, detail::smooth_m
         }
         for (int k = j; k < n; ++k) scale_elementary(entryat(P, k, j), p.denominator, p.numerator);
         // After the first step the pass has stored every entry of the target.
-        eliminate<pass::forward>(X, j, {P, j}, j > 0 ? known::settled : known::in_range, memo);
-        if (j == 0) copy_same(X, S);
+        eliminate<pass::forward>(W, j, {P, j}, j > 0 ? known::settled : known::in_range, memo);
+        if (j == 0) {
+            copy_same(X, S);
+            W = S;
+        }
     }
     rebuild(E, 0, 0, n, {P, 0});
     for (int j = n - 1; j >= 1; --j) gather<pass::forward>(T, j, {P, j}, memo);
     copy_same(T, P);
     gather<pass::forward>(T, 0, {E, 0}, memo);
-    copy_same(S, X);
     copy_same(V, S);
 }
 
@@ -207,21 +212,24 @@ void backward(const pass_matrices& pass, const in_range& target, known target_kn
     const int n = target.rows();
     copy_same(X, V);
     mid(T);
+    rmatrix* W = X;  // as forward: the first step in the target, the others in the scratch matrix
     for (int j = n - 1; j >= 1; --j) {
         for (int k = 0; k < j; ++k) {
-            const fraction x = fractionat(X, k, j);
+            const fraction x = fractionat(W, k, j);
             setfraction(P, k, j, {-x.numerator, x.denominator});
         }
         // After the first step the pass has stored every entry of the target;
         // a settled target is so from the start.
-        eliminate<pass::backward>(X, j, {P, j}, j < n - 1 ? known::settled : target_known, memo);
-        if (j == n - 1) copy_same(X, S);
+        eliminate<pass::backward>(W, j, {P, j}, j < n - 1 ? known::settled : target_known, memo);
+        if (j == n - 1) {
+            copy_same(X, S);
+            W = S;
+        }
     }
     rebuild(E, n - 1, 0, n - 1, {P, n - 1});
     for (int j = 1; j <= n - 2; ++j) gather<pass::backward>(T, j, {P, j}, memo);
     copy_same(T, P);
     gather<pass::backward>(T, n - 1, {E, n - 1}, memo);
-    copy_same(S, X);
     copy_same(V, S);
 }
 

@@ -51,10 +51,9 @@ std::optional<inverse_operands> invm_applies(const inverse_matrices& all, const 
     if (n < 1) return std::nullopt;
     auto source = in_range::check(all.source, n, n);
     if (!source) return std::nullopt;
-    const std::size_t row = sizeof(double) * 2 * static_cast<std::size_t>(n);
-    bool same = true;
-    for (int k = 0; k < n; ++k) same &= std::memcmp(entryat(all.copy, k, 0), entryat(all.source, k, 0), row) == 0;
-    if (same) return inverse_operands{*source, std::nullopt};
+    // Both n x n: their rows lie one after another.
+    const std::size_t bytes = sizeof(double) * 2 * static_cast<std::size_t>(n) * static_cast<std::size_t>(n);
+    if (std::memcmp(all.copy->data, all.source->data, bytes) == 0) return inverse_operands{*source, std::nullopt};
     auto copy = in_range::check(all.copy, n, n);
     if (!copy) return std::nullopt;
     return inverse_operands{*source, copy};

@@ -189,18 +189,18 @@ public:
         sum_ = {0, 1};
     }
 
-    // sum + l r, for l and r nonzero, L and R telling what is known of them,
-    // r a factor as looked at before or a fraction looked at now: where one is
-    // a unit and the other known settled (or, for r, a whole number over 1),
-    // the term is that other as it stands or negated (unit_term); else it is
-    // formed and settled.
-    template <known L, known R, class Right>
+    // sum + l r, for l and r nonzero, R telling what is known of r, a factor
+    // as looked at before or a fraction looked at now: where l is a unit and
+    // r known settled, or a whole number over 1, the term is r as it stands
+    // or negated (unit_term); else it is formed and settled. (The same for a
+    // unit r and a settled l took longer than it saved: measured on invm of
+    // orders 2 and 3, 2 to 6 % of the time, against 2 to 3 % more on the
+    // growth family's order 64.)
+    template <known R, class Right>
     [[gnu::always_inline]] void add_product(const factor& l, const Right& r, smooth_memo& memo,
                                             const char* routine) {
         fraction t;
-        if (unit_term(l.unit, value_of(r), R == known::settled, t) ||
-            (L == known::settled && unit_term(unit_of(r), l.value, true, t)))
-            return add_settled(t, memo, routine);
+        if (unit_term(l.unit, value_of(r), R == known::settled, t)) return add_settled(t, memo, routine);
         if (small_ && l.small && small_of(r)) {
             pair_small p;
             if (term_small(l.members, members_of(r), p, memo, routine)) return add_small_term(p, memo, routine);

@@ -28,9 +28,9 @@ struct product_operands;
 struct inverse_operands;
 
 // mulm on operands in range, the result on storage of its own: settled (in
-// normal form, denominators positive). Where an operand is known settled,
-// its terms with 1/1 are its entries as they stand. A caller making several
-// calls passes one memo to each.
+// normal form, denominators positive). Where the right operand is known
+// settled, its terms with a unit of the left one are its entries as they
+// stand. A caller making several calls passes one memo to each.
 settled mulm(const in_range& a, const in_range& b, rmatrix* c, detail::smooth_memo& memo);
 settled mulm(const settled& a, const in_range& b, rmatrix* c, detail::smooth_memo& memo);
 settled mulm(const settled& a, const settled& b, rmatrix* c, detail::smooth_memo& memo);
