@@ -6,7 +6,7 @@
 // Why it equals the reference: the running sum of addf is in normal form
 // after every step and never a negative zero, so a term with a zero factor
 // leaves it as it is and its first other term becomes the sum as it stands;
-// every other term and sum is what the reference's store step gives
+// every other term and sum is what the reference's settle step gives
 // (detail/fast.hpp), and the terms of each entry are added in the order of k.
 // A term of a unit 1/1 or -1/1 of the left operand with an entry of a
 // settled right operand, or with a whole entry over 1, is that entry as it

@@ -1,6 +1,6 @@
 // The library against its reference: every case runs once through the public
-// routine (which takes a kernel wherever its predicate holds) and once through
-// the reference, each in a child process of its own, and the two must leave
+// routine (which takes a fast routine wherever its predicate holds) and once
+// through the reference, each in a child process of its own, and the two must leave
 // the same bytes: every matrix the routine touched, work matrices included,
 // bit for bit (zero signs too), what it printed, and its exit status (a
 // failure must be the same failure). Some rows also name the values the
@@ -326,7 +326,7 @@ TEST(Equivalence, ProductAtEveryOrder) {
 
 TEST(Equivalence, GeneralProduct) {
     std::mt19937_64 gen(0xe1e0003);
-    // Wider than the kernel's tables, and a left operand of more columns.
+    // Wider than a block of the running sums, and a left operand of more columns.
     product(random_matrix(gen, 2, 3, fill::fractions), random_matrix(gen, 3, 70, fill::fractions));
     product(random_matrix(gen, 2, 70, fill::whole), random_matrix(gen, 70, 2, fill::whole));
     product(random_matrix(gen, 2, 40, fill::whole), random_matrix(gen, 40, 30, fill::whole));
@@ -572,7 +572,7 @@ TEST(Equivalence, ElementaryEntriesOnTheLimit) {
     }
 }
 
-// ---- the kernels' range ---------------------------------------------------
+// ---- the fast routines' range ----------------------------------------------
 
 // Which of x's members are 2^53 or more.
 bool past_limit(const owned& x) {
@@ -601,7 +601,7 @@ TEST(Equivalence, FastRoutinesCarryMembersOfEveryMagnitude) {
 
     // elimdown's fast routine on x: "y" where it took the pass and left a
     // member past 2^53, "n" where it took it otherwise, "-" where it declined.
-    const auto by_kernel = [](const owned& x) {
+    const auto by_fast_routine = [](const owned& x) {
         return in_child([&] {
                    pass_work w(x);
                    const ratmat::fast::pass_matrices pass{w.t.get(), w.e.get(), w.p.get(),
@@ -617,14 +617,14 @@ TEST(Equivalence, FastRoutinesCarryMembersOfEveryMagnitude) {
     };
     const owned held{{{1, 1}, {0x1p60, 1}, {0, 1}}, {{0, 1}, {2, 1}, {0x1p55, 3}}, {{2, 1}, {0x1p61, 1}, {1, 1}}};
     EXPECT_EQ(passes(held, true).status, 0);
-    EXPECT_EQ(by_kernel(held), "y");
+    EXPECT_EQ(by_fast_routine(held), "y");
     inverse(held);
     // Members past 2^63, 2^128 and 2^256 whose differences are held.
     const owned past_63{{{1, 1}, {0x1p70, 1}, {0x1p200, 1}},
                         {{0, 1}, {2, 1}, {0x1p130, 1}},
                         {{0x1p100, 1}, {3 * 0x1p170, 1}, {3 * 0x1p300, 1}}};
     EXPECT_EQ(passes(past_63, true).status, 0);
-    EXPECT_EQ(by_kernel(past_63), "y");
+    EXPECT_EQ(by_fast_routine(past_63), "y");
 
     // Passes and inverses of the inverse programs' whole fill scaled to order
     // 8 (entries rndsigned(6), a zero on the diagonal made 1), each side in a
@@ -640,15 +640,15 @@ TEST(Equivalence, FastRoutinesCarryMembersOfEveryMagnitude) {
             }
         const outcome o = passes(x, true);
         inverse(x);
-        if (o.status == 0) carried += by_kernel(x) == "y";
+        if (o.status == 0) carried += by_fast_routine(x) == "y";
     }
     EXPECT_GE(carried, 1);
 }
 
 // ---- the smooth part --------------------------------------------------------
 
-// The part of a common factor made of the table's primes, which the kernels
-// divide out in place of the walk: each g built from table primes (the
+// The part of a common factor made of the table's primes, which the fast
+// routines divide out in place of the walk: each g built from table primes (the
 // expected part) times primes beyond the table; through the memo too, with
 // more factors than it has slots, each met twice.
 TEST(Equivalence, SmoothPartOfCommonFactors) {
@@ -676,7 +676,7 @@ TEST(Equivalence, SmoothPartOfCommonFactors) {
         }
 }
 
-// The gcd of the kernels' 128-bit members: x g and y g with x, y coprime, of
+// The gcd of the fast routines' 128-bit members: x g and y g with x, y coprime, of
 // every width up to 128 bits, in both orders, and with a zero.
 TEST(Equivalence, GcdOfWideMembers) {
     using ratmat::detail::u128;
