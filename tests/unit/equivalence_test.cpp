@@ -414,20 +414,28 @@ TEST(Equivalence, PassesAndInverseAtEveryOrder) {
         }
 }
 
+// The copy need not hold what the augmented matrix took from the source: the
+// source is X, and U is formed from the copy. A copy that differs from the
+// source in its last entry alone, or in its first, must not be taken for it.
 TEST(Equivalence, InverseWithTheCopyApartFromTheSource) {
-    // The copy need not hold what the augmented matrix took from the source.
-    both([](side s) {
-        inverse_work w(2);
-        w.source = owned{{{1, 1}, {2, 1}}, {{3, 1}, {4, 1}}};
-        w.copy = owned{{{2, 4}, {4, 2}}, {{6, 2}, {8, 2}}};
-        if (s == side::library)
-            w.invert();
-        else
-            ref::invm(w.source.get(), w.copy.get(), w.result.get(), w.transform.get(), w.elementary.get(),
-                      w.previous.get(), w.scratch.get(), w.saved.get(), w.augmented.get(), w.work.get());
-        dump(w.result);
-        dump(w.source);
-    });
+    const owned x{{{1, 1}, {2, 1}, {0, 1}}, {{3, 1}, {4, 1}, {1, 2}}, {{0, 1}, {5, 3}, {1, 1}}};
+    owned last = x, first = x, unreduced = x;
+    last.set(2, 2, {7, 1});
+    first.set(0, 0, {3, 1});
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) unreduced.set(r, c, {2 * x.at(r, c).numerator, 2 * x.at(r, c).denominator});
+    for (const owned* copy : {&last, &first, &unreduced})
+        both([&](side s) {
+            inverse_work w(3);
+            w.source = x;
+            w.copy = *copy;
+            if (s == side::library)
+                w.invert();
+            else
+                ref::invm(w.source.get(), w.copy.get(), w.result.get(), w.transform.get(), w.elementary.get(),
+                          w.previous.get(), w.scratch.get(), w.saved.get(), w.augmented.get(), w.work.get());
+            for (const owned* m : {&w.result, &w.source, &w.augmented, &w.work}) dump(*m);
+        });
 }
 
 // Work matrices that share storage leave the passes to the reference: the
