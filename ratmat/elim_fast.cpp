@@ -19,8 +19,8 @@
 //   never a negative zero, wherever the pass has stored them itself (after
 //   its first step) or the target was settled: 1/1 times such an entry is
 //   that entry. The same holds for the transform times an elementary matrix,
-//   column by column. A term of a unit with such an entry, or with a whole
-//   entry over 1, is formed as it stands (unit_term).
+//   column by column. A term of a unit with such an entry is formed as it
+//   stands (unit_term).
 // - The elementary entries are scaled as the reference scales them: see
 //   scale_elementary.
 // So a step costs O(n^2) and a pass O(n^3). Column j of the elementary matrix

@@ -11,7 +11,7 @@
 
 namespace ratmat::fast {
 
-// Every member looked at, without a branch.
+// Every member looked at.
 bool in_range_entries(const rmatrix* m, int rows, int cols) {
     unsigned in = 1;
     for (int r = 0; r < rows; ++r)

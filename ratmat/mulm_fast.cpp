@@ -9,8 +9,8 @@
 // every other term and sum is what the reference's settle step gives
 // (detail/fast.hpp), and the terms of each entry are added in the order of k.
 // A term of a unit 1/1 or -1/1 of the left operand with an entry of a
-// settled right operand, or with a whole entry over 1, is that entry as it
-// stands or negated (running_sum::add_product, detail::unit_term).
+// settled right operand is that entry as it stands or negated
+// (running_sum::add_product, detail::unit_term).
 // The running sums of a row are kept for a block of its columns at a time.
 // Rows whose terms are all whole numbers over 1 take plain multiply-adds in
 // doubles: see whole_row.

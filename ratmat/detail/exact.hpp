@@ -19,12 +19,12 @@
 namespace ratmat::detail {
 
 // A whole, finite double: a member of the data model. From 2^52 on every
-// finite double is whole; below it the test goes through 64 bits, which
-// hold it (NaN and the infinities are 0 there, and not finite). No branch.
+// finite double is whole. (Measured: a form without the branch made mulm of
+// whole entries take 4 to 7 % longer.)
 inline bool whole(double x) {
     const double magnitude = std::fabs(x);
-    const double below = magnitude < 0x1p52 ? x : 0.0;
-    return (static_cast<double>(static_cast<std::int64_t>(below)) == below) & (magnitude <= 0x1.fffffffffffffp1023);
+    if (magnitude < 0x1p52) return static_cast<double>(static_cast<std::int64_t>(x)) == x;
+    return magnitude <= 0x1.fffffffffffffp1023;
 }
 // A whole member below 2^63 in magnitude: 64 bits hold it.
 inline bool small_member(double x) { return whole(x) && std::fabs(x) < small_end; }

@@ -135,13 +135,12 @@ inline double unit_of(fraction f) {
 }
 
 // t := u x, for a unit u (unit_of) and x nonzero as the settle step leaves
-// it: known so (x_settled), or a whole number over 1. That is x or -x as it
-// stands, which the settle step gives back as it is (the table's part of the
-// common factor is 1, the denominator positive, the members held). But -1/1
-// times -q/q with q > 1 is q/q, settled as 1/1: false there, and where u is
-// not a unit or x not known settled.
-[[nodiscard]] inline bool unit_term(double u, fraction x, bool x_settled, fraction& t) {
-    if (u == 0 || !(x_settled || x.denominator == 1)) return false;
+// it. That is x or -x as it stands, which the settle step gives back as it
+// is (the table's part of the common factor is 1, the denominator positive,
+// the members held). But -1/1 times -q/q with q > 1 is q/q, settled as 1/1:
+// false there, and where u is not a unit.
+[[nodiscard]] inline bool unit_term(double u, fraction x, fraction& t) {
+    if (u == 0) return false;
     if (u == 1 || x.numerator != -x.denominator || x.denominator == 1) {
         t = {u * x.numerator, x.denominator};
         return true;
@@ -191,16 +190,17 @@ public:
 
     // sum + l r, for l and r nonzero, R telling what is known of r, a factor
     // as looked at before or a fraction looked at now: where l is a unit and
-    // r known settled, or a whole number over 1, the term is r as it stands
-    // or negated (unit_term); else it is formed and settled. (The same for a
-    // unit r and a settled l took longer than it saved: measured on invm of
-    // orders 2 and 3, 2 to 6 % of the time, against 2 to 3 % more on the
-    // growth family's order 64.)
+    // r known settled, the term is r as it stands or negated (unit_term);
+    // else it is formed and settled. Measured in paired rounds against the
+    // same code otherwise: the same shortcut for a unit r and a settled l made
+    // invm of orders 2 and 3 take 2 to 6 % longer (and the growth family at
+    // order 64 2 to 3 % less); looking for a unit l with an r over 1 where r
+    // is not known settled made mulm of fractions of order 3 take 4 % longer.
     template <known R, class Right>
     [[gnu::always_inline]] void add_product(const factor& l, const Right& r, smooth_memo& memo,
                                             const char* routine) {
         fraction t;
-        if (unit_term(l.unit, value_of(r), R == known::settled, t)) return add_settled(t, memo, routine);
+        if (R == known::settled && unit_term(l.unit, value_of(r), t)) return add_settled(t, memo, routine);
         if (small_ && l.small && small_of(r)) {
             pair_small p;
             if (term_small(l.members, members_of(r), p, memo, routine)) return add_small_term(p, memo, routine);
