@@ -73,6 +73,7 @@ template <pass P, known X>
     rmatrix record = *target;  // not changed by the entries stored through it
     rmatrix* const x = &record;
     constexpr bool forward = P == pass::forward;
+    constexpr known E = known::in_range;  // the elementary entries as built
     const int n = x->rows;
     // The rows with an entry off the diagonal read row j as it was: they go first.
     const int from = forward ? j + 1 : 0;
@@ -87,9 +88,9 @@ template <pass P, known X>
             // The two terms in the order of k: forward, e's row j comes first.
             detail::running_sum s;
             s.clear();
-            if (forward && ei.numerator != 0 && xj.numerator != 0) s.add_product<X>(by, xj, memo, "mulm");
-            if (xi.numerator != 0) s.add_product<X>(one, xi, memo, "mulm");
-            if (!forward && ei.numerator != 0 && xj.numerator != 0) s.add_product<X>(by, xj, memo, "mulm");
+            if (forward && ei.numerator != 0 && xj.numerator != 0) s.add_product<E, X>(by, xj, memo, "mulm");
+            if (xi.numerator != 0) s.add_product<E, X>(one, xi, memo, "mulm");
+            if (!forward && ei.numerator != 0 && xj.numerator != 0) s.add_product<E, X>(by, xj, memo, "mulm");
             setfraction(x, i, c, s.value());
         }
     }
@@ -103,7 +104,7 @@ template <pass P, known X>
             const fraction xi = fractionat(x, i, c);
             detail::running_sum s;
             s.clear();
-            if (xi.numerator != 0) s.add_product<X>(by, xi, memo, "mulm");
+            if (xi.numerator != 0) s.add_product<E, X>(by, xi, memo, "mulm");
             setfraction(x, i, c, s.value());
         }
     }
@@ -136,7 +137,7 @@ void gather(rmatrix* transform, int j, column e, detail::smooth_memo& memo) {
             const fraction ek = !forward && k == j ? unit : e.at(k);
             const fraction x = fractionat(t, i, k);
             if (x.numerator == 0 || ek.numerator == 0) continue;
-            s.add_product<known::in_range>(detail::factor_of(x), ek, memo, "mulm");
+            s.add_product<known::settled, known::in_range>(detail::factor_of(x), ek, memo, "mulm");
         }
         setfraction(t, i, j, s.value());
     }

@@ -9,8 +9,9 @@
 // every other term and sum is what the reference's settle step gives
 // (detail/fast.hpp), and the terms of each entry are added in the order of k.
 // A term of a unit 1/1 or -1/1 of the left operand with an entry of a
-// settled right operand is that entry as it stands or negated
-// (running_sum::add_product, detail::unit_term).
+// settled right operand is that entry as it stands or negated, and so is one
+// of a unit of the right operand with an entry of a settled left one beyond
+// the 64-bit path (running_sum::add_product, detail::unit_term).
 // The running sums of a row are kept for a block of its columns at a time.
 // Rows whose terms are all whole numbers over 1 take plain multiply-adds in
 // doubles: see whole_row.
@@ -74,8 +75,8 @@ bool whole_row(const double* left, int inner, const rmatrix* b, int columns, dou
     return true;
 }
 
-// The product, B telling what is known of the right operand's entries.
-template <detail::known B>
+// The product, A and B telling what is known of the operands' entries.
+template <detail::known A, detail::known B>
 void product(const in_range& a, const in_range& b, rmatrix* result, detail::smooth_memo& memo) {
     const int rows = a.rows(), inner = a.cols(), columns = b.cols();
     // The records as given: not changed by the entries stored through them.
@@ -100,7 +101,7 @@ void product(const in_range& a, const in_range& b, rmatrix* result, detail::smoo
                 const double* right = entryat(bm, k, first);
                 for (int j = 0; j < count; ++j) {
                     if (right[2 * j] == 0) continue;
-                    sums[j].add_product<B>(l, fraction{right[2 * j], right[2 * j + 1]}, memo, "mulm");
+                    sums[j].add_product<A, B>(l, fraction{right[2 * j], right[2 * j + 1]}, memo, "mulm");
                 }
             }
             for (int j = 0; j < count; ++j) setfraction(c, i, first + j, sums[j].value());
@@ -113,17 +114,17 @@ void product(const in_range& a, const in_range& b, rmatrix* result, detail::smoo
 using detail::known;
 
 settled mulm(const in_range& a, const in_range& b, rmatrix* c, detail::smooth_memo& memo) {
-    product<known::in_range>(a, b, c, memo);
+    product<known::in_range, known::in_range>(a, b, c, memo);
     return settled(c, a.rows(), b.cols());
 }
 
 settled mulm(const settled& a, const in_range& b, rmatrix* c, detail::smooth_memo& memo) {
-    product<known::in_range>(a, b, c, memo);
+    product<known::settled, known::in_range>(a, b, c, memo);
     return settled(c, a.rows(), b.cols());
 }
 
 settled mulm(const settled& a, const settled& b, rmatrix* c, detail::smooth_memo& memo) {
-    product<known::settled>(a, b, c, memo);
+    product<known::settled, known::settled>(a, b, c, memo);
     return settled(c, a.rows(), b.cols());
 }
 

@@ -188,19 +188,23 @@ public:
         sum_ = {0, 1};
     }
 
-    // sum + l r, for l and r nonzero, R telling what is known of r, a factor
-    // as looked at before or a fraction looked at now: where l is a unit and
-    // r known settled, the term is r as it stands or negated (unit_term);
-    // else it is formed and settled. Measured in paired rounds against the
-    // same code otherwise: the same shortcut for a unit r and a settled l made
-    // invm of orders 2 and 3 take 2 to 6 % longer (and the growth family at
-    // order 64 2 to 3 % less); looking for a unit l with an r over 1 where r
+    // sum + l r, for l and r nonzero, L and R telling what is known of them,
+    // r a factor as looked at before or a fraction looked at now: where l is
+    // a unit and r known settled, the term is r as it stands or negated
+    // (unit_term); so it is where r is a unit and l known settled beyond the
+    // 64-bit path; else the term is formed and settled. Measured in paired
+    // rounds against the same code otherwise: looking for a unit r with every
+    // settled l made invm of orders 2 and 3 take 2 to 6 % longer, and not
+    // looking for it beyond the 64-bit path made invm of whole entries of
+    // order 12 take 8 % longer; looking for a unit l with an r over 1 where r
     // is not known settled made mulm of fractions of order 3 take 4 % longer.
-    template <known R, class Right>
+    template <known L, known R, class Right>
     [[gnu::always_inline]] void add_product(const factor& l, const Right& r, smooth_memo& memo,
                                             const char* routine) {
         fraction t;
-        if (R == known::settled && unit_term(l.unit, value_of(r), t)) return add_settled(t, memo, routine);
+        if ((R == known::settled && unit_term(l.unit, value_of(r), t)) ||
+            (L == known::settled && !l.small && unit_term(unit_of(r), l.value, t)))
+            return add_settled(t, memo, routine);
         if (small_ && l.small && small_of(r)) {
             pair_small p;
             if (term_small(l.members, members_of(r), p, memo, routine)) return add_small_term(p, memo, routine);

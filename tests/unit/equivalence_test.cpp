@@ -657,8 +657,9 @@ TEST(Equivalence, FastRoutinesCarryMembersOfEveryMagnitude) {
 
 // The part of a common factor made of the table's primes, which the fast
 // routines divide out in place of the walk: each g built from table primes (the
-// expected part) times primes beyond the table; through the memo too, with
-// more factors than it has slots, each met twice.
+// expected part) times primes beyond the table; through the memo too, those
+// of 64 bits and the wider ones, more factors than it has slots, each met
+// twice.
 TEST(Equivalence, SmoothPartOfCommonFactors) {
     using ratmat::detail::u128;
     const std::uint64_t table[] = {1, 2, 3, 6, 9973, 9967, 2 * 9973, 1024 * 243, 9973ull * 9967 * 9949, 1ull << 40};
@@ -680,6 +681,8 @@ TEST(Equivalence, SmoothPartOfCommonFactors) {
                 const auto g64 = static_cast<std::uint64_t>(g);
                 EXPECT_EQ(ratmat::detail::smooth_part(g64), want);
                 EXPECT_EQ(memo.smooth(g64), want);
+            } else {
+                EXPECT_TRUE(memo.smooth(g) == want);
             }
         }
 }
