@@ -489,6 +489,19 @@ bool check(const std::string& label, std::vector<contender>& cs, const std::vect
     return true;
 }
 
+// The upper halves of the vector registers cleared, as code built for AVX
+// leaves them on return. A contender's pass may leave them set (GMP's and
+// FLINT's routines), and then every SSE-encoded double operation of the next
+// pass waits on them: ratmat's mulm of 2 x 2 whole entries took twice as long
+// after FLINT's pass (107 ns, 51 ns after this), db76a5d's integer code
+// hardly longer. Every pass starts so.
+void clear_upper_vector_halves() {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    static const bool avx = __builtin_cpu_supports("avx");
+    if (avx) asm volatile("vzeroupper" ::: "memory");
+#endif
+}
+
 // The rounds of one case as Google Benchmark runs them: each iteration is one
 // round, every contender once over all operands in an order shuffled afresh,
 // the contenders taking turns to go first; the iteration's time is the sum of
@@ -512,6 +525,7 @@ outcome time_rounds(benchmark::State& state, std::vector<contender>& cs, std::si
         for (std::size_t i = 0; i < nc; ++i) {
             const std::size_t c = (i + rounds) % nc;  // each contender leads in turn
             const std::size_t before = allocations;
+            clear_upper_vector_halves();
             const auto start = clock::now();
             cs[c].pass(order);
             benchmark::ClobberMemory();
@@ -1427,6 +1441,7 @@ void run_growth_case(benchmark::State& state, growth_case& c) {
         double round = 0;
         for (const std::size_t o : sequence) {
             std::shuffle(order[o].begin(), order[o].end(), shuffler);
+            clear_upper_vector_halves();
             const auto start = clock::now();
             c.ours[o].pass(order[o]);
             benchmark::ClobberMemory();

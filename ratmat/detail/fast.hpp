@@ -11,6 +11,7 @@
 // exact value (128 bits, else wide) and settled as the reference settles it.
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -21,9 +22,30 @@
 
 namespace ratmat::detail {
 
-inline double largest(fraction f) { return std::max(std::fabs(f.numerator), std::fabs(f.denominator)); }
-inline bool small_entry(fraction f) { return largest(f) < small_end; }
-inline bool small_entries(fraction a, fraction b) { return std::max(largest(a), largest(b)) < small_end; }
+// The bits of a double: std::bit_cast, or the builtin it is made of where the
+// standard library lacks it (emscripten's).
+constexpr std::uint64_t bits_of(double x) {
+#if defined(__cpp_lib_bit_cast)
+    return std::bit_cast<std::uint64_t>(x);
+#else
+    return __builtin_bit_cast(std::uint64_t, x);
+#endif
+}
+
+// The exponent field of a double: below that of small_end (2^63) exactly
+// where the magnitude is below it (NaN and the infinities have the largest).
+// By the bits, as unit_of.
+constexpr unsigned exponent_field(double x) {
+    return static_cast<unsigned>(bits_of(x) >> 52) & 0x7ffu;
+}
+inline constexpr unsigned small_exponents = exponent_field(small_end);
+inline bool small_entry(fraction f) {
+    return std::max(exponent_field(f.numerator), exponent_field(f.denominator)) < small_exponents;
+}
+inline bool small_entries(fraction a, fraction b) {
+    return std::max(std::max(exponent_field(a.numerator), exponent_field(a.denominator)),
+                    std::max(exponent_field(b.numerator), exponent_field(b.denominator))) < small_exponents;
+}
 inline std::int64_t to_int(double x) { return static_cast<std::int64_t>(x); }
 
 inline pair_small to_small(fraction f) { return {to_int(f.numerator), to_int(f.denominator)}; }
@@ -129,9 +151,13 @@ fraction add_beyond_small(fraction s, fraction t, smooth_memo& memo, const char*
     return true;
 }
 
-// 1 or -1 where f is 1/1 or -1/1, a unit; 0 otherwise.
+// 1 or -1 where f is 1/1 or -1/1, a unit; 0 otherwise. (By the bits: the
+// compares of doubles made invm of orders 2 and 3 take 1 to 4 % longer.)
 inline double unit_of(fraction f) {
-    return f.denominator == 1 && (f.numerator == 1 || f.numerator == -1) ? f.numerator : 0;
+    constexpr std::uint64_t one = 0x3ff0000000000000u, sign = std::uint64_t{1} << 63;
+    const std::uint64_t denominator = bits_of(f.denominator) ^ one;
+    const std::uint64_t magnitude = (bits_of(f.numerator) & ~sign) ^ one;
+    return (denominator | magnitude) == 0 ? f.numerator : 0;
 }
 
 // t := u x, for a unit u (unit_of) and x nonzero as the settle step leaves
