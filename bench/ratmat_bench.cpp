@@ -18,6 +18,7 @@
 // the cases whose name matches ("invm", "mulm/.*/4/", "reducef"), and the
 // other options of Google Benchmark work as usual (--help lists them).
 
+#include <dlfcn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -84,6 +85,44 @@ void count_allocations() {
     mp_set_memory_functions(counted_malloc, counted_gmp_realloc, counted_gmp_free);
 #ifdef RATMAT_BENCH_FLINT
     __flint_set_memory_functions(counted_malloc, counted_calloc, counted_realloc, counted_free);
+#endif
+}
+
+// ---- the library of an earlier commit ------------------------------------------
+
+using invm_routine = void (*)(ratmat::rmatrix*, const ratmat::rmatrix*, ratmat::rmatrix*, ratmat::rmatrix*,
+                              ratmat::rmatrix*, ratmat::rmatrix*, ratmat::rmatrix*, ratmat::rmatrix*,
+                              ratmat::rmatrix*, ratmat::rmatrix*);
+using mulm_routine = void (*)(const ratmat::rmatrix*, const ratmat::rmatrix*, ratmat::rmatrix*);
+
+// The routines of a library: this tree's, or the earlier commit's, loaded
+// from the module built of its sources (bench/CMakeLists.txt). Both are
+// called through these pointers alike.
+struct library {
+    std::string name;
+    invm_routine invm;
+    mulm_routine mulm;
+};
+
+const library this_tree{"ratmat", ratmat::invm, ratmat::mulm};
+
+// The earlier commit's library, or nullptr where the build has none.
+const library* baseline() {
+#ifdef RATMAT_BENCH_BASELINE
+    static const library loaded = [] {
+        void* module = dlopen(RATMAT_BENCH_BASELINE_PATH, RTLD_NOW | RTLD_LOCAL);
+        void* invm = module != nullptr ? dlsym(module, "ratmat_baseline_invm") : nullptr;
+        void* mulm = module != nullptr ? dlsym(module, "ratmat_baseline_mulm") : nullptr;
+        if (invm == nullptr || mulm == nullptr) {
+            std::fprintf(stderr, "ratmat_bench: cannot load %s: %s\n", RATMAT_BENCH_BASELINE_PATH, dlerror());
+            std::exit(2);
+        }
+        return library{RATMAT_BENCH_BASELINE, reinterpret_cast<invm_routine>(invm),
+                       reinterpret_cast<mulm_routine>(mulm)};
+    }();
+    return &loaded;
+#else
+    return nullptr;
 #endif
 }
 
@@ -234,7 +273,8 @@ class ratmat_inverse {
 public:
     // source, result, transform, elementary, previous, scratch, saved, then
     // the two wide ones, augmented and work, each in two halves of n x n.
-    explicit ratmat_inverse(int n) : n_(n), block_(7 + 2 * 2, static_cast<std::size_t>(2 * n * n)) {
+    ratmat_inverse(int n, invm_routine invm)
+        : n_(n), invm_(invm), block_(7 + 2 * 2, static_cast<std::size_t>(2 * n * n)) {
         for (std::size_t i = 0; i < squares_.size(); ++i) squares_[i] = view(block_[i], n);
         for (std::size_t i = 0; i < wides_.size(); ++i) wides_[i] = {n, 4 * n, block_[7 + 2 * i]};
     }
@@ -243,12 +283,13 @@ public:
         std::copy(m, m + 2 * n_ * n_, block_[0]);
         const ratmat::rmatrix copy = view(m, n_);
         auto& s = squares_;
-        ratmat::invm(&s[0], &copy, &s[1], &s[2], &s[3], &s[4], &s[5], &s[6], &wides_[0], &wides_[1]);
+        invm_(&s[0], &copy, &s[1], &s[2], &s[3], &s[4], &s[5], &s[6], &wides_[0], &wides_[1]);
     }
     const double* result() const { return block_[1]; }
 
 private:
     int n_;
+    invm_routine invm_;
     matrix_block block_;
     std::array<ratmat::rmatrix, 7> squares_{};
     std::array<ratmat::rmatrix, 2> wides_{};
@@ -448,6 +489,19 @@ bool check(const std::string& label, std::vector<contender>& cs, const std::vect
     return true;
 }
 
+// The upper halves of the vector registers cleared, as code built for AVX
+// leaves them on return. A contender's pass may leave them set (GMP's and
+// FLINT's routines), and then every SSE-encoded double operation of the next
+// pass waits on them: ratmat's mulm of 2 x 2 whole entries took twice as long
+// after FLINT's pass (107 ns, 51 ns after this), db76a5d's integer code
+// hardly longer. Every pass starts so.
+void clear_upper_vector_halves() {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    static const bool avx = __builtin_cpu_supports("avx");
+    if (avx) asm volatile("vzeroupper" ::: "memory");
+#endif
+}
+
 // The rounds of one case as Google Benchmark runs them: each iteration is one
 // round, every contender once over all operands in an order shuffled afresh,
 // the contenders taking turns to go first; the iteration's time is the sum of
@@ -471,6 +525,7 @@ outcome time_rounds(benchmark::State& state, std::vector<contender>& cs, std::si
         for (std::size_t i = 0; i < nc; ++i) {
             const std::size_t c = (i + rounds) % nc;  // each contender leads in turn
             const std::size_t before = allocations;
+            clear_upper_vector_halves();
             const auto start = clock::now();
             cs[c].pass(order);
             benchmark::ClobberMemory();
@@ -530,15 +585,16 @@ struct screening {
 
 enum class trial { inverted, stopped, crashed };
 
-// Whether invm runs to its end on m. A zero pivot or a value beyond the exact
-// range ends the process, so the trial runs in a child.
+// Whether invm runs to its end on m, that of the earlier commit too where
+// there is one. A zero pivot or a value beyond the exact range ends the
+// process, so the trial runs in a child.
 trial try_invm(const entries& m, int n) {
     std::fflush(stdout);
     const pid_t pid = fork();
     if (pid == 0) {
         if (!std::freopen("/dev/null", "r", stdin) || !std::freopen("/dev/null", "w", stdout)) _exit(3);
-        ratmat_inverse w(n);
-        w.invert(m.data());
+        for (const library* l : {&this_tree, baseline()})
+            if (l != nullptr) ratmat_inverse(n, l->invm).invert(m.data());
         _exit(0);
     }
     int status = 0;
@@ -592,18 +648,22 @@ std::vector<std::pair<entries, entries>> product_operands(const matrix_kind& kin
 // The contenders a case takes besides ratmat: by default every one of them.
 // The FLINT contender that converts from ratmat's doubles and back takes
 // members below 2^63 only.
-enum others : unsigned { with_flint = 1, with_conversion = 2, with_gmp = 4, all_others = 7 };
+// The earlier commit's library takes part where the build has one.
+enum others : unsigned { with_flint = 1, with_conversion = 2, with_gmp = 4, with_baseline = 8, all_others = 15 };
 
 std::vector<contender> inverse_contenders(const std::vector<entries>& ms, int n, unsigned others = all_others) {
     std::vector<contender> cs;
     const std::size_t cells = static_cast<std::size_t>(n * n);
 
-    auto ours = std::make_shared<ratmat_inverse>(n);
     std::shared_ptr<const matrix_block> operands = packed(ms);
-    cs.push_back(per_operand(
-        "ratmat", [ours, operands](std::size_t k) { ours->invert((*operands)[k]); },
-        [ours, cells](std::size_t, std::vector<mpq_class>& v) { return results_of(ours->result(), cells, v); },
-        false));
+    for (const library* l : {&this_tree, (others & with_baseline) != 0 ? baseline() : nullptr}) {
+        if (l == nullptr) continue;
+        auto ours = std::make_shared<ratmat_inverse>(n, l->invm);
+        cs.push_back(per_operand(
+            l->name, [ours, operands](std::size_t k) { ours->invert((*operands)[k]); },
+            [ours, cells](std::size_t, std::vector<mpq_class>& v) { return results_of(ours->result(), cells, v); },
+            false));
+    }
 
 #ifdef RATMAT_BENCH_FLINT
     auto theirs = std::make_shared<flint_matrices>((others & with_flint) != 0 ? loaded(ms, n) : flint_matrices{});
@@ -662,9 +722,12 @@ std::vector<contender> product_contenders(const operand_pairs& ps, int n, unsign
     auto r = std::make_shared<ratmat_operands>(ratmat_operands{packed(lefts), packed(rights), std::make_unique<matrix_block>(1, 2 * cells), {}, {}});
     for (std::size_t k = 0; k < ps.size(); ++k) r->views.emplace_back(view((*r->a)[k], n), view((*r->b)[k], n));
     r->cm = view((*r->c)[0], n);
-    cs.push_back(per_operand(
-        "ratmat", [r](std::size_t k) { ratmat::mulm(&r->views[k].first, &r->views[k].second, &r->cm); },
-        [r, cells](std::size_t, std::vector<mpq_class>& v) { return results_of((*r->c)[0], cells, v); }, false));
+    for (const library* l : {&this_tree, (others & with_baseline) != 0 ? baseline() : nullptr}) {
+        if (l == nullptr) continue;
+        cs.push_back(per_operand(
+            l->name, [r, mulm = l->mulm](std::size_t k) { mulm(&r->views[k].first, &r->views[k].second, &r->cm); },
+            [r, cells](std::size_t, std::vector<mpq_class>& v) { return results_of((*r->c)[0], cells, v); }, false));
+    }
 
 #ifdef RATMAT_BENCH_FLINT
     const bool flint = (others & with_flint) != 0;
@@ -1277,6 +1340,10 @@ void print_tables(const options& opt, const std::vector<matrix_result>& ms, cons
                     " (below 1: ratmat is faster).\n\n");
     print_table(ratios, md);
     print_table(fractions, md);
+    if (ratios.rows.size() > 1 && baseline() != nullptr)
+        std::printf("%s: the library of that commit, built from its sources with this build's compiler and\n"
+                    "flags as a module of its own, on the same operands in the same rounds.\n",
+                    baseline()->name.c_str());
     if (ratios.rows.size() > 1)
         std::printf("FLINT: fmpq_mat_inv and fmpq_mat_mul on operands converted beforehand;\n"
                     "FLINT+conversion: the same, converting from ratmat's doubles and back inside the timed loop;\n"
@@ -1374,6 +1441,7 @@ void run_growth_case(benchmark::State& state, growth_case& c) {
         double round = 0;
         for (const std::size_t o : sequence) {
             std::shuffle(order[o].begin(), order[o].end(), shuffler);
+            clear_upper_vector_halves();
             const auto start = clock::now();
             c.ours[o].pass(order[o]);
             benchmark::ClobberMemory();

@@ -2,54 +2,51 @@
 
 #include <cmath>
 
-#include <oracle/exact.hpp>
+#include <unit/model.hpp>
 
 namespace fuzz {
 
 namespace {
 
-oracle::Frac exact(ratmat::fraction f) { return {oracle::whole(f.numerator), oracle::whole(f.denominator)}; }
-
-// The oracle's entry, or the failure where it cannot be held.
+// The model's entry, or the failure where it cannot be held.
 template <class Compute>
 expected model(Compute compute) {
     try {
-        const oracle::Frac f = compute();
-        return {false, oracle::to_double(f.n), oracle::to_double(f.d)};
-    } catch (const oracle::ValueTooLarge&) {
+        const ratmat::fraction f = compute();
+        return {false, f.numerator, f.denominator};
+    } catch (const rmtest::model::too_large&) {
         return {true};
-    } catch (const oracle::OutOfRange&) {
-        return {.unknown = true};
     }
 }
 
 }  // namespace
 
 expected model_addf(ratmat::fraction a, ratmat::fraction b) {
-    // Both operands are normalised first, in doubles: beyond 2^53 the walk in
-    // doubles is what the normal form of a pair of doubles is.
-    a = literal_reducef(a.numerator, a.denominator);
-    b = literal_reducef(b.numerator, b.denominator);
-    return model_combine(a, b, +1);
+    return model([&] { return rmtest::model::addf(a, b); });
 }
 
 expected model_combine(ratmat::fraction a, ratmat::fraction b, int sign) {
-    oracle::Arith ar;
-    return model([&] { return sign > 0 ? ar.sum(exact(a), exact(b)) : ar.difference(exact(a), exact(b)); });
+    return model([&] { return rmtest::model::combine(a, b, sign); });
 }
 
 expected model_scale(ratmat::fraction a, double kn, double kd) {
-    oracle::Arith ar;
-    return model([&] { return ar.scaled({oracle::whole(kn), oracle::whole(kd)}, exact(a)); });
+    return model([&] { return rmtest::model::scaled(a, kn, kd); });
 }
 
 expected model_dot(const std::vector<ratmat::fraction>& left,
                    const std::vector<ratmat::fraction>& right) {
-    std::vector<oracle::Frac> l, r;
-    for (const auto& f : left) l.push_back(exact(f));
-    for (const auto& f : right) r.push_back(exact(f));
-    oracle::Arith ar;
-    return model([&] { return ar.dot(l, r); });
+    matrix row = make_matrix(1, static_cast<int>(left.size())), column = make_matrix(static_cast<int>(right.size()), 1);
+    for (std::size_t k = 0; k < left.size(); ++k) {
+        row.set(0, static_cast<int>(k), left[k]);
+        column.set(static_cast<int>(k), 0, right[k]);
+    }
+    matrix sum = make_matrix(1, 1);
+    return model([&] {
+        const ratmat::rmatrix l = row.record(), r = column.record();
+        ratmat::rmatrix s = sum.record();
+        rmtest::model::mulm(&l, &r, &s);
+        return sum.at(0, 0);
+    });
 }
 
 double literal::take(double x) {
@@ -96,7 +93,7 @@ void expect_return(const char* what, const outcome& run) {
 }
 
 void expect_entry(const char* what, const expected& want, ratmat::fraction got) {
-    if (!want.unknown && (!same(got.numerator, want.n) || !same(got.denominator, want.d)))
+    if (!same(got.numerator, want.n) || !same(got.denominator, want.d))
         fault("%s gave %s, expected %s", what, show(got.numerator, got.denominator).c_str(),
               show(want.n, want.d).c_str());
     // Equal members are 1/1; a zero denominator of a nonzero numerator passes through.
@@ -106,7 +103,7 @@ void expect_entry(const char* what, const expected& want, ratmat::fraction got) 
 
 void check_entry(const char* what, const char* routine, const outcome& run, const expected& want,
                  ratmat::fraction got) {
-    if (want.too_large || (want.unknown && run.exited)) {
+    if (want.too_large) {
         expect_failure(what, run, oracle::too_large_stop(routine));
         return;
     }

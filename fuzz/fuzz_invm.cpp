@@ -1,4 +1,4 @@
-// invm on matrices of order 1 to 4. The oracle's elimination says beforehand
+// invm on matrices of order 1 to 4. The exact model's elimination says beforehand
 // how the call must end: with the inverse, with the zero-pivot stop, or with
 // the failure for a value too large to hold (each entry the library stores is
 // checked there). The zero pivot must come exactly
@@ -10,8 +10,9 @@
 #include <optional>
 #include <string>
 
-#include <oracle/exact.hpp>
 #include <oracle/rational.hpp>
+#include <oracle/texts.hpp>
+#include <unit/model.hpp>
 
 #include "arith.hpp"
 
@@ -19,10 +20,10 @@ namespace {
 
 using qmatrix = oracle::Q;
 
-enum class stop { none, pivot, too_large, unknown };  // unknown: beyond the oracle's range
+enum class stop { none, pivot, too_large };
 
-// The elimination as the library performs it, in the oracle: how it ends, and
-// the inverse where it ends well.
+// The elimination as the library performs it, in the exact model: how it
+// ends, and the inverse where it ends well.
 struct model {
     stop why = stop::none;
     std::size_t pivot_column = 0;
@@ -30,27 +31,26 @@ struct model {
     qmatrix inverse;
 
     explicit model(const fuzz::matrix& x) {
-        oracle::Mat m(x.rows, x.columns);
+        const int n = x.rows;
+        std::vector<fuzz::matrix> ten(10, fuzz::make_matrix(n, n));
+        ten[0] = ten[1] = x;
+        ten[8] = ten[9] = fuzz::make_matrix(n, 2 * n);
+        std::vector<ratmat::rmatrix> m;
+        for (fuzz::matrix& each : ten) m.push_back(each.record());
         try {
-            for (int r = 0; r < x.rows; ++r)
-                for (int c = 0; c < x.columns; ++c) {
-                    const ratmat::fraction e = x.at(r, c);
-                    m.at(r, c) = {oracle::whole(e.numerator), oracle::whole(e.denominator)};
+            rmtest::model::invm(&m[0], &m[1], &m[2], &m[3], &m[4], &m[5], &m[6], &m[7], &m[8], &m[9]);
+            inverse.assign(static_cast<std::size_t>(n), std::vector<mpq_class>(static_cast<std::size_t>(n)));
+            for (int r = 0; r < n; ++r)
+                for (int c = 0; c < n; ++c) {
+                    const ratmat::fraction e = ten[2].at(r, c);
+                    inverse[r][c] = fuzz::value(e.numerator, e.denominator);
                 }
-            const oracle::Mat inv = oracle::Arith().invm(m);
-            inverse.assign(static_cast<std::size_t>(x.rows), std::vector<mpq_class>(static_cast<std::size_t>(x.rows)));
-            for (int r = 0; r < x.rows; ++r)
-                for (int c = 0; c < x.rows; ++c) {
-                    inverse[r][c] = oracle::rational(inv.at(r, c));
-                }
-        } catch (const oracle::ZeroPivot& p) {
+        } catch (const rmtest::model::zero_pivot& p) {
             why = stop::pivot;
             pivot_column = static_cast<std::size_t>(p.column);
-        } catch (const oracle::ValueTooLarge& failure) {
+        } catch (const rmtest::model::too_large& failure) {
             why = stop::too_large;
             failed_in = failure.routine;
-        } catch (const oracle::OutOfRange&) {
-            why = stop::unknown;
         }
     }
 };
@@ -126,12 +126,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::expect_failure(what.c_str(), run, oracle::too_large_stop(m.failed_in));
         return 0;
     }
-    // Beyond the oracle: a stop must be one of the library's, a result exact.
-    if (m.why == stop::unknown && run.exited) {
-        if (run.status != 1 || !(run.out == oracle::pivot_stop || run.out.ends_with(oracle::too_large_end)))
-            fuzz::fault("%s ended with status %d and printed \"%s\"", what.c_str(), run.status, run.out.c_str());
-        return 0;
-    }
     fuzz::expect_return(what.c_str(), run);
     if (copy.data != x.data) fuzz::fault("%s changed the copy", what.c_str());
 
@@ -143,7 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 fuzz::fault("%s: entry (%d, %d) is %s, not in normal form", what.c_str(), r, c,
                             fuzz::show(e.numerator, e.denominator).c_str());
             got[r][c] = fuzz::value(e.numerator, e.denominator);
-            if (m.why == stop::none && got[r][c] != inverse[r][c])
+            if (got[r][c] != inverse[r][c])
                 fuzz::fault("%s: entry (%d, %d) is %s, the exact inverse has %s", what.c_str(), r, c,
                             fuzz::show(e.numerator, e.denominator).c_str(), inverse[r][c].get_str().c_str());
         }

@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     what += ")";
 
     std::vector<fuzz::expected> want;
-    bool fails = false, unknown = false;
+    bool fails = false;
     for (int i = 0; i < rows && !fails; ++i)
         for (int j = 0; j < columns && !fails; ++j) {
             std::vector<ratmat::fraction> left, right;
@@ -53,10 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
             want.push_back(fuzz::model_dot(left, right));
             fails = want.back().too_large;
-            unknown = unknown || want.back().unknown;
         }
-    // An entry beyond the oracle's range may be one that cannot be held.
-    if (fails || (unknown && run.exited)) {
+    if (fails) {
         fuzz::expect_failure(what.c_str(), run, oracle::too_large_stop("mulm"));
         return 0;
     }

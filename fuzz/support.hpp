@@ -89,13 +89,11 @@ inline ratmat::fraction literal_reducef(double n, double d) {
 }
 
 // What a routine must store: the exact model's entry, or the failure where a
-// member of it cannot be held; nothing where the computation leaves the
-// model's range (unknown).
+// member of it cannot be held.
 struct expected {
     bool too_large = false;
     double n = 0;
     double d = 0;
-    bool unknown = false;
 };
 
 // Lowest terms as far as the table reaches: positive denominator, zero as

@@ -1,14 +1,14 @@
 // addf: the sum of two fractions.
 
 #include <ratmat/detail/exact.hpp>
-#include <ratmat/detail/kernels.hpp>
+#include <ratmat/detail/fast_routines.hpp>
 #include <ratmat/detail/reference.hpp>
 #include <ratmat/detail/settle.hpp>
 
 namespace ratmat {
 
 fraction addf(fraction a, fraction b) {
-    if (kernel::addf_fast_applies(a, b)) return kernel::addf_fast(a, b);
+    if (fast::addf_applies(a, b)) return fast::addf(a, b);
     return reference::addf(a, b);
 }
 

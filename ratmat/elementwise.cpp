@@ -1,8 +1,7 @@
 // addm, subm and smulm: entry by entry.
 
 #include <ratmat/detail/exact.hpp>
-#include <ratmat/detail/kernels.hpp>
-#include <ratmat/detail/layout.hpp>
+#include <ratmat/detail/fast_routines.hpp>
 #include <ratmat/detail/reference.hpp>
 #include <ratmat/detail/settle.hpp>
 #include <ratmat/elementwise.hpp>
@@ -12,17 +11,8 @@ namespace ratmat {
 
 namespace {
 
-using detail::at;
-
 void check_sizes(const rmatrix* a, const rmatrix* b, const rmatrix* c, const char* message) {
     if (a->rows != b->rows || a->width != b->width || a->rows != c->rows || a->width != c->width) fail(message);
-}
-
-fraction entry(const rmatrix* m, int r, int j) { return {at(m, r, 0)[j], at(m, r, 0)[j + 1]}; }
-
-void put(rmatrix* m, int r, int j, fraction f) {
-    at(m, r, 0)[j] = f.numerator;
-    at(m, r, 0)[j + 1] = f.denominator;
 }
 
 // c = a + sign b; each result entry depends only on the operand entries at its
@@ -32,23 +22,30 @@ template <bool Fast>
 void combine_all(const rmatrix* a, const rmatrix* b, rmatrix* c, int sign, const char* routine) {
     detail::smooth_memo memo;
     for (int r = 0; r < a->rows; ++r)
-        for (int j = 0; j < a->width; j += 2) {
-            const fraction x = entry(a, r, j), y = entry(b, r, j);
-            put(c, r, j,
-                Fast && kernel::combine_fast_applies(x, y) ? kernel::combine_fast(x, y, sign, memo, routine)
-                                                           : reference::combine(x, y, sign, routine));
+        for (int j = 0; j < a->width / 2; ++j) {
+            const fraction x = fractionat(a, r, j), y = fractionat(b, r, j);
+            setfraction(c, r, j,
+                        Fast && fast::combine_applies(x, y) ? fast::combine(x, y, sign, memo, routine)
+                                                                   : reference::combine(x, y, sign, routine));
         }
+}
+
+// The result holds at least the operand's rows and columns.
+void check_scaled(const rmatrix* a, const rmatrix* b) {
+    if (b->rows < a->rows || b->width / 2 < a->width / 2)
+        fail("\n smulm() error - result matrix smaller than the operand");
 }
 
 template <bool Fast>
 void scale_all(double kn, double kd, const rmatrix* a, rmatrix* b) {
+    check_scaled(a, b);
     detail::smooth_memo memo;
     for (int r = 0; r < a->rows; ++r)
-        for (int j = 0; j < a->width; j += 2) {
-            const fraction x = entry(a, r, j);
-            put(b, r, j,
-                Fast && kernel::scale_fast_applies(x, kn, kd) ? kernel::scale_fast(x, kn, kd, memo)
-                                                              : reference::scale(x, kn, kd));
+        for (int j = 0; j < a->width / 2; ++j) {
+            const fraction x = fractionat(a, r, j);
+            setfraction(b, r, j,
+                        Fast && fast::scale_applies(x, kn, kd) ? fast::scale(x, kn, kd, memo)
+                                                                      : reference::scale(x, kn, kd));
         }
 }
 

@@ -1,6 +1,6 @@
 // One entry of addm, subm or smulm, and addf, on small members.
 //
-// Preconditions (combine_fast_applies, scale_fast_applies, addf_fast_applies):
+// Preconditions (combine_applies, scale_applies, addf_applies):
 // every member whole and below 2^63 in magnitude, every denominator nonzero.
 // Why they equal the reference: the products of such members and their sum fit
 // 128 bits and are exact, and the settle step gives the exact pair what the
@@ -13,11 +13,11 @@
 
 #include <ratmat/detail/exact.hpp>
 #include <ratmat/detail/fast.hpp>
-#include <ratmat/detail/kernels.hpp>
+#include <ratmat/detail/fast_routines.hpp>
 #include <ratmat/detail/reducef_fast.hpp>
 #include <ratmat/detail/reference.hpp>
 
-namespace ratmat::kernel {
+namespace ratmat::fast {
 
 namespace {
 
@@ -35,12 +35,12 @@ fraction settle_exact(i128 n, i128 d, double zero, detail::smooth_memo& memo, co
 
 }  // namespace
 
-bool combine_fast_applies(fraction a, fraction b) {
+bool combine_applies(fraction a, fraction b) {
     return small_member(a.numerator) && small_member(a.denominator) && small_member(b.numerator) &&
            small_member(b.denominator) && a.denominator != 0 && b.denominator != 0;
 }
 
-fraction combine_fast(fraction a, fraction b, int sign, detail::smooth_memo& memo, const char* routine) {
+fraction combine(fraction a, fraction b, int sign, detail::smooth_memo& memo, const char* routine) {
     using detail::to_int;
     const double an = a.numerator, ad = a.denominator, bn = b.numerator, bd = b.denominator;
     const i128 left = i128{to_int(an)} * to_int(bd), right = i128{to_int(bn)} * to_int(ad);
@@ -49,24 +49,24 @@ fraction combine_fast(fraction a, fraction b, int sign, detail::smooth_memo& mem
     return settle_exact(left - right, d, an * bd - bn * ad, memo, routine);
 }
 
-bool scale_fast_applies(fraction a, double kn, double kd) {
+bool scale_applies(fraction a, double kn, double kd) {
     return small_member(a.numerator) && small_member(a.denominator) && small_member(kn) && small_member(kd) &&
            a.denominator != 0 && kd != 0;
 }
 
-fraction scale_fast(fraction a, double kn, double kd, detail::smooth_memo& memo) {
+fraction scale(fraction a, double kn, double kd, detail::smooth_memo& memo) {
     using detail::to_int;
     const i128 n = i128{to_int(a.numerator)} * to_int(kn), d = i128{to_int(a.denominator)} * to_int(kd);
     return settle_exact(n, d, a.numerator * kn, memo, "smulm");
 }
 
-bool addf_fast_applies(fraction a, fraction b) {
-    return reducef_fast_applies(a.numerator, a.denominator) && reducef_fast_applies(b.numerator, b.denominator);
+bool addf_applies(fraction a, fraction b) {
+    return reducef_applies(a.numerator, a.denominator) && reducef_applies(b.numerator, b.denominator);
 }
 
-fraction addf_fast(fraction a, fraction b) {
-    a = reducef_fast(a.numerator, a.denominator);
-    b = reducef_fast(b.numerator, b.denominator);
+fraction addf(fraction a, fraction b) {
+    a = reducef(a.numerator, a.denominator);
+    b = reducef(b.numerator, b.denominator);
     if (a.numerator != 0 && b.numerator != 0 && a.denominator != 0 && b.denominator != 0 &&
         detail::small_entries(a, b)) {
         detail::smooth_memo memo;
@@ -76,4 +76,4 @@ fraction addf_fast(fraction a, fraction b) {
     return reference::add(a, b, "addf");
 }
 
-}  // namespace ratmat::kernel
+}  // namespace ratmat::fast

@@ -1,6 +1,6 @@
 // The elimination passes at every magnitude, each sweep run once.
 //
-// Preconditions (pass_fast_applies): the six matrices n x n, n at least 1 for
+// Preconditions (pass_applies): the six matrices n x n, n at least 1 for
 // elimdown and 2 for elimup, on storage of their own, the target in range
 // (whole, finite members and nonzero denominators).
 // Why they equal the reference:
@@ -19,12 +19,14 @@
 //   never a negative zero, wherever the pass has stored them itself (after
 //   its first step) or the target was settled: 1/1 times such an entry is
 //   that entry. The same holds for the transform times an elementary matrix,
-//   column by column. A term of a unit with such an entry, or with a whole
-//   entry over 1, is formed as it stands (unit_term).
-// - The elementary entries are scaled as the reference scales them: see scale.
+//   column by column. A term of a unit with such an entry is formed as it
+//   stands (unit_term).
+// - The elementary entries are scaled as the reference scales them: see
+//   scale_elementary.
 // So a step costs O(n^2) and a pass O(n^3). Column j of the elementary matrix
 // of column j is kept in column j of the previous matrix until the transform is
-// formed; the target after the first step is kept in the scratch matrix.
+// formed; the steps after the first are taken in the scratch matrix, so that
+// the target is left after the first step, as the last sweep leaves it.
 
 #include <cassert>
 #include <cmath>
@@ -32,117 +34,119 @@
 
 #include <ratmat/basic.hpp>
 #include <ratmat/detail/fast.hpp>
-#include <ratmat/detail/kernels.hpp>
-#include <ratmat/detail/layout.hpp>
+#include <ratmat/detail/fast_routines.hpp>
 #include <ratmat/detail/reference.hpp>
 #include <ratmat/inverse.hpp>
 
-namespace ratmat::kernel {
+namespace ratmat::fast {
 
 namespace {
 
-using detail::at;
+using detail::known;
 
 constexpr fraction unit{1.0, 1.0};
 
-fraction get(const rmatrix* m, int r, int c) { return {at(m, r, c)[0], at(m, r, c)[1]}; }
+// The two passes: the forward one clears each column below the diagonal and
+// scales the pivot row, the backward one clears each column above it.
+enum class pass { forward, backward };
 
-void put(rmatrix* m, int r, int c, fraction f) {
-    at(m, r, c)[0] = f.numerator;
-    at(m, r, c)[1] = f.denominator;
-}
-
-// Column col of the matrix where the elementary column is kept.
+// Column col of the matrix where the elementary column is kept (its record
+// as it was given: not changed by the entries stored through it).
 struct column {
-    const rmatrix* m;
+    column(const rmatrix* kept, int c) : m(*kept), col(c) {}
+    rmatrix m;
     int col;
-    fraction at(int k) const { return get(m, k, col); }
+    fraction at(int k) const { return fractionat(&m, k, col); }
 };
 
 void copy_same(const rmatrix* source, rmatrix* dest) {
     std::memcpy(dest->data, source->data, sizeof(double) * static_cast<std::size_t>(source->rows * source->width));
 }
 
-// sum + l r, for l and r nonzero, where r is known as the settle step leaves
-// it if r_settled: a unit l times it is formed as it stands (unit_term).
-[[gnu::always_inline]] inline void add(detail::running_sum& sum, const detail::factor& l, fraction r, bool r_settled,
-                                      detail::smooth_memo& memo) {
-    fraction t;
-    if (detail::unit_term(l.unit, r, r_settled, t))
-        sum.add_settled(t, memo, "mulm");
-    else
-        sum.add(l, r, memo, "mulm");
-}
-
 // x := E x for the elementary matrix E of column j whose entries in that
-// column are e: those from the diagonal down when below, else those above it.
-// x_normal: every entry of x is settled (the pass stored it, or it was so).
-void eliminate(rmatrix* x, int j, column e, bool below, bool x_normal, detail::smooth_memo& memo) {
-    assert(!x_normal || settled_entries(x, x->rows, x->rows));
+// column are e: those from the diagonal down forward, those above it
+// backward. X tells what is known of x's entries (settled: the pass stored
+// them, or they were so).
+template <pass P, known X>
+[[gnu::always_inline]] inline void eliminate(rmatrix* target, int j, column e, detail::smooth_memo& memo) {
+    assert(X != known::settled || settled_entries(target, target->rows, target->rows));
+    rmatrix record = *target;  // not changed by the entries stored through it
+    rmatrix* const x = &record;
+    constexpr bool forward = P == pass::forward;
+    constexpr known E = known::in_range;  // the elementary entries as built
     const int n = x->rows;
     // The rows with an entry off the diagonal read row j as it was: they go first.
-    const int from = below ? j + 1 : 0;
-    const int to = below ? n : j;
+    const int from = forward ? j + 1 : 0;
+    const int to = forward ? n : j;
     const detail::factor one = detail::factor_of(unit);
     for (int i = from; i < to; ++i) {
         const fraction ei = e.at(i);
-        if (ei.numerator == 0 && x_normal) continue;  // 1/1 times the row, as it is
+        if (X == known::settled && ei.numerator == 0) continue;  // 1/1 times the row, as it is
         const detail::factor by = detail::factor_of(ei);
         for (int c = 0; c < n; ++c) {
-            const fraction xj = get(x, j, c), xi = get(x, i, c);
-            // The two terms in the order of k: below, e's row j comes first.
+            const fraction xj = fractionat(x, j, c), xi = fractionat(x, i, c);
+            // The two terms in the order of k: forward, e's row j comes first.
             detail::running_sum s;
             s.clear();
-            if (below && ei.numerator != 0 && xj.numerator != 0) add(s, by, xj, x_normal, memo);
-            if (xi.numerator != 0) add(s, one, xi, x_normal, memo);
-            if (!below && ei.numerator != 0 && xj.numerator != 0) add(s, by, xj, x_normal, memo);
-            put(x, i, c, s.value());
+            if (forward && ei.numerator != 0 && xj.numerator != 0) s.add_product<E, X>(by, xj, memo, "mulm");
+            if (xi.numerator != 0) s.add_product<E, X>(one, xi, memo, "mulm");
+            if (!forward && ei.numerator != 0 && xj.numerator != 0) s.add_product<E, X>(by, xj, memo, "mulm");
+            setfraction(x, i, c, s.value());
         }
     }
     // The rows E leaves as they are, and forward the pivot row, which it scales.
     for (int i = 0; i < n; ++i) {
         if (i >= from && i < to) continue;
-        const bool scaled = below && i == j;
-        if (!scaled && x_normal) continue;
+        const bool scaled = forward && i == j;
+        if (X == known::settled && !scaled) continue;
         const detail::factor by = scaled ? detail::factor_of(e.at(j)) : one;
         for (int c = 0; c < n; ++c) {
-            const fraction xi = get(x, i, c);
+            const fraction xi = fractionat(x, i, c);
             detail::running_sum s;
             s.clear();
-            if (xi.numerator != 0) add(s, by, xi, x_normal, memo);
-            put(x, i, c, s.value());
+            if (xi.numerator != 0) s.add_product<E, X>(by, xi, memo, "mulm");
+            setfraction(x, i, c, s.value());
         }
     }
 }
 
+// The step on x of the kind its entries are.
+template <pass P>
+void eliminate(rmatrix* x, int j, column e, known x_known, detail::smooth_memo& memo) {
+    if (x_known == known::settled)
+        eliminate<P, known::settled>(x, j, e, memo);
+    else
+        eliminate<P, known::in_range>(x, j, e, memo);
+}
+
 // t := t E, for the transform t, which the pass has stored itself (settled),
 // and E as for eliminate: only column j changes.
-void gather(rmatrix* t, int j, column e, bool below, detail::smooth_memo& memo) {
-    assert(settled_entries(t, t->rows, t->rows));
+template <pass P>
+void gather(rmatrix* transform, int j, column e, detail::smooth_memo& memo) {
+    assert(settled_entries(transform, transform->rows, transform->rows));
+    rmatrix record = *transform;  // not changed by the entries stored through it
+    rmatrix* const t = &record;
+    constexpr bool forward = P == pass::forward;
     const int n = t->rows;
-    const int from = below ? j : 0;
-    const int to = below ? n : j + 1;
+    const int from = forward ? j : 0;
+    const int to = forward ? n : j + 1;
     for (int i = 0; i < n; ++i) {
         detail::running_sum s;
         s.clear();
         for (int k = from; k < to; ++k) {
-            const fraction ek = !below && k == j ? unit : e.at(k);
-            const fraction x = get(t, i, k);
+            const fraction ek = !forward && k == j ? unit : e.at(k);
+            const fraction x = fractionat(t, i, k);
             if (x.numerator == 0 || ek.numerator == 0) continue;
-            fraction term;
-            if (detail::unit_term(detail::unit_of(ek), x, true, term))
-                s.add_settled(term, memo, "mulm");
-            else
-                s.add(detail::factor_of(x), ek, memo, "mulm");
+            s.add_product<known::settled, known::in_range>(detail::factor_of(x), ek, memo, "mulm");
         }
-        put(t, i, j, s.value());
+        setfraction(t, i, j, s.value());
     }
 }
 
 // An elementary entry times the pivot's members, as the reference scales it:
 // products of whole doubles below 2^53 are exact, zero signs included, and
 // held as built; other entries take the reference's own step.
-void scale(double* entry, double by_numerator, double by_denominator) {
+void scale_elementary(double* entry, double by_numerator, double by_denominator) {
     const double n = entry[0] * by_numerator, d = entry[1] * by_denominator;
     constexpr auto limit = static_cast<double>(detail::held_limit);
     if (std::fabs(n) < limit && std::fabs(d) < limit) {
@@ -156,84 +160,95 @@ void scale(double* entry, double by_numerator, double by_denominator) {
 // e := the identity with column j replaced by the rows from..to-1 of column kept.
 void rebuild(rmatrix* e, int j, int from, int to, column kept) {
     mid(e);
-    for (int k = from; k < to; ++k) {
-        at(e, k, j)[0] = at(kept.m, k, kept.col)[0];
-        at(e, k, j)[1] = at(kept.m, k, kept.col)[1];
-    }
+    for (int k = from; k < to; ++k) setfraction(e, k, j, kept.at(k));
 }
 
-// elimup_fast, target_settled telling whether the target is settled.
-void backward(const pass_matrices& pass, const in_range& target, bool target_settled, detail::smooth_memo& memo) {
+// elimdown: each column's elementary entries built in the previous matrix
+// and its step taken once; then the transform gathered, and every matrix
+// left as the last sweep leaves it, which is the first step alone.
+void forward(const pass_matrices& pass, const in_range& target, detail::smooth_memo& memo) {
     rmatrix *T = pass.transform, *E = pass.elementary, *P = pass.previous, *S = pass.scratch, *V = pass.saved,
             *X = pass.target;
     assert(target.matrix() == X);
     const int n = target.rows();
     copy_same(X, V);
     mid(T);
-    for (int j = n - 1; j >= 1; --j) {
-        for (int k = 0; k < j; ++k) {
-            at(P, k, j)[0] = -at(X, k, j)[0];
-            at(P, k, j)[1] = at(X, k, j)[1];
-        }
-        // After the first step the pass has stored every entry of the target;
-        // a settled target is so from the start.
-        eliminate(X, j, {P, j}, false, j < n - 1 || target_settled, memo);
-        if (j == n - 1) copy_same(X, S);
-    }
-    // As the last sweep leaves them: it is the step for the last column alone.
-    rebuild(E, n - 1, 0, n - 1, {P, n - 1});
-    for (int j = 1; j <= n - 2; ++j) gather(T, j, {P, j}, false, memo);
-    copy_same(T, P);
-    gather(T, n - 1, {E, n - 1}, false, memo);
-    copy_same(S, X);
-    copy_same(V, S);
-}
-
-}  // namespace
-
-settled elimdown_fast(const pass_matrices& pass, const in_range& target, detail::smooth_memo& memo) {
-    rmatrix *T = pass.transform, *E = pass.elementary, *P = pass.previous, *S = pass.scratch, *V = pass.saved,
-            *X = pass.target;
-    assert(target.matrix() == X);
-    const int n = target.rows();
-    copy_same(X, V);
-    mid(T);
+    // The first step is taken in the target, which it leaves as the last
+    // sweep does; the steps after it in a copy of it in the scratch matrix.
+    rmatrix* W = X;
     for (int j = 0; j < n; ++j) {
         for (int k = j + 1; k < n; ++k) {
-            at(P, k, j)[0] = -at(X, k, j)[0];
-            at(P, k, j)[1] = at(X, k, j)[1];
+            const fraction x = fractionat(W, k, j);
+            setfraction(P, k, j, {-x.numerator, x.denominator});
         }
-        at(P, j, j)[0] = 1.0;
-        at(P, j, j)[1] = 1.0;
-        fraction p = get(X, j, j);
+        setfraction(P, j, j, unit);
+        fraction p = fractionat(W, j, j);
         checkpivot(p);
         if (p.numerator < 0) {
             p.numerator = -p.numerator;
             p.denominator = -p.denominator;
         }
-        for (int k = j; k < n; ++k) scale(at(P, k, j), p.denominator, p.numerator);
+        for (int k = j; k < n; ++k) scale_elementary(entryat(P, k, j), p.denominator, p.numerator);
         // After the first step the pass has stored every entry of the target.
-        eliminate(X, j, {P, j}, true, j > 0, memo);
-        if (j == 0) copy_same(X, S);
+        eliminate<pass::forward>(W, j, {P, j}, j > 0 ? known::settled : known::in_range, memo);
+        if (j == 0) {
+            copy_same(X, S);
+            W = S;
+        }
     }
-    // As the last sweep leaves them: it is the first step alone.
     rebuild(E, 0, 0, n, {P, 0});
-    for (int j = n - 1; j >= 1; --j) gather(T, j, {P, j}, true, memo);
+    for (int j = n - 1; j >= 1; --j) gather<pass::forward>(T, j, {P, j}, memo);
     copy_same(T, P);
-    gather(T, 0, {E, 0}, true, memo);
-    copy_same(S, X);
+    gather<pass::forward>(T, 0, {E, 0}, memo);
     copy_same(V, S);
-    return settled(T, n, n);
 }
 
-settled elimup_fast(const pass_matrices& pass, const in_range& target, detail::smooth_memo& memo) {
-    backward(pass, target, false, memo);
+// elimup, target_known telling what is known of the target: the same, the
+// columns from the last one down, every matrix left as the step for the last
+// column alone leaves it.
+void backward(const pass_matrices& pass, const in_range& target, known target_known, detail::smooth_memo& memo) {
+    rmatrix *T = pass.transform, *E = pass.elementary, *P = pass.previous, *S = pass.scratch, *V = pass.saved,
+            *X = pass.target;
+    assert(target.matrix() == X);
+    const int n = target.rows();
+    copy_same(X, V);
+    mid(T);
+    rmatrix* W = X;  // as forward: the first step in the target, the others in the scratch matrix
+    for (int j = n - 1; j >= 1; --j) {
+        for (int k = 0; k < j; ++k) {
+            const fraction x = fractionat(W, k, j);
+            setfraction(P, k, j, {-x.numerator, x.denominator});
+        }
+        // After the first step the pass has stored every entry of the target;
+        // a settled target is so from the start.
+        eliminate<pass::backward>(W, j, {P, j}, j < n - 1 ? known::settled : target_known, memo);
+        if (j == n - 1) {
+            copy_same(X, S);
+            W = S;
+        }
+    }
+    rebuild(E, n - 1, 0, n - 1, {P, n - 1});
+    for (int j = 1; j <= n - 2; ++j) gather<pass::backward>(T, j, {P, j}, memo);
+    copy_same(T, P);
+    gather<pass::backward>(T, n - 1, {E, n - 1}, memo);
+    copy_same(V, S);
+}
+
+}  // namespace
+
+settled elimdown(const pass_matrices& pass, const in_range& target, detail::smooth_memo& memo) {
+    forward(pass, target, memo);
     return settled(pass.transform, target.rows(), target.rows());
 }
 
-settled elimup_fast(const pass_matrices& pass, const settled& target, detail::smooth_memo& memo) {
-    backward(pass, target, true, memo);
+settled elimup(const pass_matrices& pass, const in_range& target, detail::smooth_memo& memo) {
+    backward(pass, target, known::in_range, memo);
     return settled(pass.transform, target.rows(), target.rows());
 }
 
-}  // namespace ratmat::kernel
+settled elimup(const pass_matrices& pass, const settled& target, detail::smooth_memo& memo) {
+    backward(pass, target, known::settled, memo);
+    return settled(pass.transform, target.rows(), target.rows());
+}
+
+}  // namespace ratmat::fast

@@ -2,22 +2,21 @@
 
 #include <ratmat/basic.hpp>
 #include <ratmat/detail/exact.hpp>
-#include <ratmat/detail/kernels.hpp>
-#include <ratmat/detail/layout.hpp>
+#include <ratmat/detail/fast_routines.hpp>
+#include <ratmat/detail/shapes.hpp>
 #include <ratmat/detail/reference.hpp>
 #include <ratmat/detail/settle.hpp>
 #include <ratmat/inverse.hpp>
 
 namespace ratmat {
 
-using detail::at;
-
 void elimdown(rmatrix* transform, rmatrix* elementary, rmatrix* previous, rmatrix* scratch, rmatrix* saved,
               rmatrix* target) {
-    const kernel::pass_matrices pass{transform, elementary, previous, scratch, saved, target};
-    if (const auto known = kernel::pass_fast_applies(pass, 1)) {
+    const fast::pass_matrices pass{transform, elementary, previous, scratch, saved, target};
+    const detail::pass_shape shape = detail::check_pass(pass, "elimdown");
+    if (const auto known = fast::pass_applies(pass, shape, 1)) {
         detail::smooth_memo memo;
-        kernel::elimdown_fast(pass, *known, memo);
+        fast::elimdown(pass, *known, memo);
         return;
     }
     reference::elimdown(transform, elementary, previous, scratch, saved, target);
@@ -58,10 +57,10 @@ void reference::elimdown_watched(rmatrix* transform, rmatrix* elementary, rmatri
         for (int j = 0; j <= n - 1 - i; ++j) {
             mid(E);
             for (int k = j + 1; k < n; ++k) {
-                at(E, k, j)[0] = -at(X, k, j)[0];
-                at(E, k, j)[1] = at(X, k, j)[1];
+                const fraction x = fractionat(X, k, j);
+                setfraction(E, k, j, {-x.numerator, x.denominator});
             }
-            const fraction stored{at(X, j, j)[0], at(X, j, j)[1]};
+            const fraction stored = fractionat(X, j, j);
             fraction p = stored;
             // Every sweep builds the same E(j): the first one shows it.
             const bool shown = watched != nullptr && i == 0;
@@ -71,7 +70,7 @@ void reference::elimdown_watched(rmatrix* transform, rmatrix* elementary, rmatri
                 p.numerator = -p.numerator;
                 p.denominator = -p.denominator;
             }
-            for (int k = j; k < n; ++k) scale_entry(at(E, k, j), p.denominator, p.numerator);
+            for (int k = j; k < n; ++k) scale_entry(entryat(E, k, j), p.denominator, p.numerator);
             copym(X, S);
             reference::mulm(E, S, X);
             if (shown) (*watched)({invstage::forward, j, stored, E, S, X});

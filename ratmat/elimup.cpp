@@ -1,21 +1,20 @@
 // elimup: the backward pass.
 
 #include <ratmat/basic.hpp>
-#include <ratmat/detail/kernels.hpp>
-#include <ratmat/detail/layout.hpp>
+#include <ratmat/detail/fast_routines.hpp>
+#include <ratmat/detail/shapes.hpp>
 #include <ratmat/detail/reference.hpp>
 #include <ratmat/inverse.hpp>
 
 namespace ratmat {
 
-using detail::at;
-
 void elimup(rmatrix* transform, rmatrix* elementary, rmatrix* previous, rmatrix* scratch, rmatrix* saved,
             rmatrix* target) {
-    const kernel::pass_matrices pass{transform, elementary, previous, scratch, saved, target};
-    if (const auto known = kernel::pass_fast_applies(pass, 2)) {
+    const fast::pass_matrices pass{transform, elementary, previous, scratch, saved, target};
+    const detail::pass_shape shape = detail::check_pass(pass, "elimup");
+    if (const auto known = fast::pass_applies(pass, shape, 2)) {
         detail::smooth_memo memo;
-        kernel::elimup_fast(pass, *known, memo);
+        fast::elimup(pass, *known, memo);
         return;
     }
     reference::elimup(transform, elementary, previous, scratch, saved, target);
@@ -37,8 +36,8 @@ void reference::elimup_watched(rmatrix* transform, rmatrix* elementary, rmatrix*
         for (int j = n - 1; j >= i + 1; --j) {
             mid(E);
             for (int k = 0; k < j; ++k) {
-                at(E, k, j)[0] = -at(X, k, j)[0];
-                at(E, k, j)[1] = at(X, k, j)[1];
+                const fraction x = fractionat(X, k, j);
+                setfraction(E, k, j, {-x.numerator, x.denominator});
             }
             copym(X, S);
             reference::mulm(E, S, X);

@@ -1,17 +1,19 @@
 // invm: the inverse as one composed operation.
 
-#include <ratmat/detail/kernels.hpp>
+#include <ratmat/detail/fast_routines.hpp>
 #include <ratmat/detail/reference.hpp>
+#include <ratmat/detail/shapes.hpp>
 #include <ratmat/inverse.hpp>
 
 namespace ratmat {
 
 void invm(rmatrix* source, const rmatrix* copy, rmatrix* result, rmatrix* transform, rmatrix* elementary,
           rmatrix* previous, rmatrix* scratch, rmatrix* saved, rmatrix* augmented, rmatrix* work) {
-    const kernel::inverse_matrices all{source, copy, result, transform, elementary,
+    const detail::inverse_matrices all{source, copy, result, transform, elementary,
                                        previous, scratch, saved, augmented, work};
-    if (const auto known = kernel::invm_fast_applies(all))
-        kernel::invm_fast(all, known->source, known->copy);
+    const detail::inverse_shape shape = detail::check_inverse(all, "invm");
+    if (const auto known = fast::invm_applies(all, shape))
+        fast::invm(all, *known);
     else
         reference::invm(source, copy, result, transform, elementary, previous, scratch, saved, augmented, work);
 }

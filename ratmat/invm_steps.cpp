@@ -2,6 +2,7 @@
 // handed to the watch as it is formed.
 
 #include <ratmat/detail/reference.hpp>
+#include <ratmat/detail/shapes.hpp>
 #include <ratmat/inverse.hpp>
 
 namespace ratmat {
@@ -9,6 +10,8 @@ namespace ratmat {
 void invmsteps(rmatrix* source, const rmatrix* copy, rmatrix* result, rmatrix* transform, rmatrix* elementary,
                rmatrix* previous, rmatrix* scratch, rmatrix* saved, rmatrix* augmented, rmatrix* work,
                invwatch watch, void* context) {
+    detail::check_inverse({source, copy, result, transform, elementary, previous, scratch, saved, augmented, work},
+                          "invmsteps");
     const reference::watcher watched{watch, context};
     const auto hand = [&](invstage stage, const rmatrix* m) { watched({stage, 0, {0, 1}, nullptr, nullptr, m}); };
     augm(source, transform, augmented);

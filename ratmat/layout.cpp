@@ -1,29 +1,28 @@
 #include <ratmat/detail/layout.hpp>
 
+#include <cstdint>
+
 namespace ratmat::detail {
 
 // Ordered by where they begin, nonempty ranges are apart exactly when each
-// begins at or after the end of every one before it.
+// begins at or after the end of the one before it. (As addresses: the
+// matrices need not lie in one array.) The order is found by insertion, which
+// costs little where the matrices lie in about the order they are given.
 bool apart(const rmatrix* const* all, int count, int rows) {
-    const std::less<const double*> before;
-    const double* begin[10];
-    const double* end[10];
+    struct range {
+        std::uintptr_t begin, end;
+    };
+    range sorted[10];
     for (int i = 0; i < count; ++i) {
-        const double* b = all[i]->data;
-        const double* e = b + static_cast<std::ptrdiff_t>(rows) * all[i]->width;
+        const double* data = all[i]->data;
+        const range r{reinterpret_cast<std::uintptr_t>(data),
+                      reinterpret_cast<std::uintptr_t>(data + static_cast<std::ptrdiff_t>(rows) * all[i]->width)};
         int k = i;
-        for (; k > 0 && before(b, begin[k - 1]); --k) {
-            begin[k] = begin[k - 1];
-            end[k] = end[k - 1];
-        }
-        begin[k] = b;
-        end[k] = e;
+        for (; k > 0 && r.begin < sorted[k - 1].begin; --k) sorted[k] = sorted[k - 1];
+        sorted[k] = r;
     }
-    const double* reach = count > 0 ? end[0] : nullptr;
-    for (int i = 1; i < count; ++i) {
-        if (before(begin[i], reach)) return false;
-        if (before(reach, end[i])) reach = end[i];
-    }
+    for (int i = 1; i < count; ++i)
+        if (sorted[i].begin < sorted[i - 1].end) return false;
     return true;
 }
 

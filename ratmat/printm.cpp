@@ -2,8 +2,7 @@
 
 #include <cstdio>
 
-#include <ratmat/detail/kernels.hpp>
-#include <ratmat/detail/layout.hpp>
+#include <ratmat/detail/fast_routines.hpp>
 #include <ratmat/detail/reference.hpp>
 #include <ratmat/matrix.hpp>
 
@@ -11,7 +10,7 @@ namespace ratmat {
 
 template <style S>
 void printm(const rmatrix* m) {
-    kernel::printm_fast<S>(m);
+    fast::printm<S>(m);
 }
 
 template void printm<style::integer>(const rmatrix*);
@@ -21,8 +20,8 @@ template <style S>
 void reference::printm(const rmatrix* m) {
     for (int i = 0; i < m->rows; ++i) {
         std::printf("\n");
-        for (int j = 0; j < m->width; j += 2) {
-            const double* e = detail::at(m, i, 0) + j;
+        for (int c = 0; c < m->width / 2; ++c) {
+            const double* e = entryat(m, i, c);
             if constexpr (S == style::fraction)
                 std::printf(" %6.0lf/%-6.0lf", e[0], e[1]);
             else

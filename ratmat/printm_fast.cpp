@@ -1,6 +1,6 @@
 // printm writing whole members below 2^63 digit by digit, a row at a time.
 //
-// Precondition (printed_fast, per member): a whole double below 2^63 in
+// Precondition (printed, per member): a whole double below 2^63 in
 // magnitude.
 // Why it equals the reference: printf's "%.0f" of such a double is its exact
 // digits, after a sign for any negative value (-0 included); the fields pad
@@ -12,10 +12,9 @@
 #include <cstdio>
 
 #include <ratmat/detail/exact.hpp>
-#include <ratmat/detail/kernels.hpp>
-#include <ratmat/detail/layout.hpp>
+#include <ratmat/detail/fast_routines.hpp>
 
-namespace ratmat::kernel {
+namespace ratmat::fast {
 
 namespace {
 
@@ -51,7 +50,7 @@ public:
 
     // Room for one more entry of whole members, or a newline.
     void make_room() {
-        if (length_ > capacity - 64) flush();
+        if (length_ > capacity - widest_entry) flush();
     }
 
     void flush() {
@@ -60,6 +59,11 @@ public:
     }
 
 private:
+    // The widest entry of whole members below 2^63: a blank, a member of 19
+    // digits and its sign, a slash and another such member.
+    static constexpr int widest_entry = 1 + 20 + 1 + 20;
+    // Measured on 5 x 5 matrices of the fraction style written to /dev/null:
+    // 128 bytes took 8 % longer, 256 bytes 4 %, 2048 bytes as long.
     static constexpr int capacity = 512;
     char text_[capacity];
     int length_ = 0;
@@ -67,32 +71,32 @@ private:
 
 }  // namespace
 
-bool printed_fast(double x) { return detail::small_member(x); }
+bool printed(double x) { return detail::small_member(x); }
 
 template <style S>
-void printm_fast(const rmatrix* m) {
+void printm(const rmatrix* m) {
     row_text text;
     char numerator[24], denominator[24];
     for (int i = 0; i < m->rows; ++i) {
         text.make_room();
         text.put('\n');
-        const double* row = detail::at(m, i, 0);
-        for (int j = 0; j < m->width; j += 2) {
+        for (int c = 0; c < m->width / 2; ++c) {
             text.make_room();
-            const bool whole_entry = printed_fast(row[j]) && (S == style::integer || printed_fast(row[j + 1]));
+            const double* e = entryat(m, i, c);
+            const bool whole_entry = printed(e[0]) && (S == style::integer || printed(e[1]));
             if (!whole_entry) {
                 text.flush();
                 if constexpr (S == style::fraction)
-                    std::printf(" %6.0lf/%-6.0lf", row[j], row[j + 1]);
+                    std::printf(" %6.0lf/%-6.0lf", e[0], e[1]);
                 else
-                    std::printf(" %6.0lf", row[j]);
+                    std::printf(" %6.0lf", e[0]);
                 continue;
             }
             text.put(' ');
-            text.field(numerator, digits(row[j], numerator), false);
+            text.field(numerator, digits(e[0], numerator), false);
             if constexpr (S == style::fraction) {
                 text.put('/');
-                text.field(denominator, digits(row[j + 1], denominator), true);
+                text.field(denominator, digits(e[1], denominator), true);
             }
         }
     }
@@ -101,7 +105,7 @@ void printm_fast(const rmatrix* m) {
     text.flush();
 }
 
-template void printm_fast<style::integer>(const rmatrix*);
-template void printm_fast<style::fraction>(const rmatrix*);
+template void printm<style::integer>(const rmatrix*);
+template void printm<style::fraction>(const rmatrix*);
 
-}  // namespace ratmat::kernel
+}  // namespace ratmat::fast

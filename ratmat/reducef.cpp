@@ -8,7 +8,7 @@
 namespace ratmat {
 
 fraction reducef(double n, double d) {
-    if (kernel::reducef_fast_applies(n, d)) return kernel::reducef_fast(n, d);
+    if (fast::reducef_applies(n, d)) return fast::reducef(n, d);
     return reference::reducef(n, d);
 }
 

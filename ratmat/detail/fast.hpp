@@ -11,6 +11,7 @@
 // exact value (128 bits, else wide) and settled as the reference settles it.
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -21,9 +22,30 @@
 
 namespace ratmat::detail {
 
-inline double largest(fraction f) { return std::max(std::fabs(f.numerator), std::fabs(f.denominator)); }
-inline bool small_entry(fraction f) { return largest(f) < small_end; }
-inline bool small_entries(fraction a, fraction b) { return std::max(largest(a), largest(b)) < small_end; }
+// The bits of a double: std::bit_cast, or the builtin it is made of where the
+// standard library lacks it (emscripten's).
+constexpr std::uint64_t bits_of(double x) {
+#if defined(__cpp_lib_bit_cast)
+    return std::bit_cast<std::uint64_t>(x);
+#else
+    return __builtin_bit_cast(std::uint64_t, x);
+#endif
+}
+
+// The exponent field of a double: below that of small_end (2^63) exactly
+// where the magnitude is below it (NaN and the infinities have the largest).
+// By the bits, as unit_of.
+constexpr unsigned exponent_field(double x) {
+    return static_cast<unsigned>(bits_of(x) >> 52) & 0x7ffu;
+}
+inline constexpr unsigned small_exponents = exponent_field(small_end);
+inline bool small_entry(fraction f) {
+    return std::max(exponent_field(f.numerator), exponent_field(f.denominator)) < small_exponents;
+}
+inline bool small_entries(fraction a, fraction b) {
+    return std::max(std::max(exponent_field(a.numerator), exponent_field(a.denominator)),
+                    std::max(exponent_field(b.numerator), exponent_field(b.denominator))) < small_exponents;
+}
 inline std::int64_t to_int(double x) { return static_cast<std::int64_t>(x); }
 
 inline pair_small to_small(fraction f) { return {to_int(f.numerator), to_int(f.denominator)}; }
@@ -129,25 +151,33 @@ fraction add_beyond_small(fraction s, fraction t, smooth_memo& memo, const char*
     return true;
 }
 
-// 1 or -1 where f is 1/1 or -1/1, a unit; 0 otherwise.
+// 1 or -1 where f is 1/1 or -1/1, a unit; 0 otherwise. (By the bits: the
+// compares of doubles made invm of orders 2 and 3 take 1 to 4 % longer.)
 inline double unit_of(fraction f) {
-    return f.denominator == 1 && (f.numerator == 1 || f.numerator == -1) ? f.numerator : 0;
+    constexpr std::uint64_t one = 0x3ff0000000000000u, sign = std::uint64_t{1} << 63;
+    const std::uint64_t denominator = bits_of(f.denominator) ^ one;
+    const std::uint64_t magnitude = (bits_of(f.numerator) & ~sign) ^ one;
+    return (denominator | magnitude) == 0 ? f.numerator : 0;
 }
 
 // t := u x, for a unit u (unit_of) and x nonzero as the settle step leaves
-// it: known so (x_settled), or a whole number over 1. That is x or -x as it
-// stands, which the settle step gives back as it is (the table's part of the
-// common factor is 1, the denominator positive, the members held). But -1/1
-// times -q/q with q > 1 is q/q, settled as 1/1: false there, and where u is
-// not a unit or x not known settled.
-[[nodiscard]] inline bool unit_term(double u, fraction x, bool x_settled, fraction& t) {
-    if (u == 0 || !(x_settled || x.denominator == 1)) return false;
+// it. That is x or -x as it stands, which the settle step gives back as it
+// is (the table's part of the common factor is 1, the denominator positive,
+// the members held). But -1/1 times -q/q with q > 1 is q/q, settled as 1/1:
+// false there, and where u is not a unit.
+[[nodiscard]] inline bool unit_term(double u, fraction x, fraction& t) {
+    if (u == 0) return false;
     if (u == 1 || x.numerator != -x.denominator || x.denominator == 1) {
         t = {u * x.numerator, x.denominator};
         return true;
     }
     return false;
 }
+
+// What a fast routine knows of the entries of a matrix it reads (see
+// fast_routines.hpp): in range, or also settled, as the settle step leaves
+// them.
+enum class known { in_range, settled };
 
 // A factor met in many terms, looked at once: whether it is a small entry,
 // its members in 64 bits where it is, and whether it is a unit.
@@ -162,6 +192,16 @@ inline factor factor_of(fraction f) {
     return {f, small, small ? to_small(f) : pair_small{0, 1}, unit_of(f)};
 }
 
+// What the running sum asks of a factor: of a factor, as it was looked at;
+// of a fraction, looked at now.
+inline const fraction& value_of(const factor& f) { return f.value; }
+inline fraction value_of(fraction f) { return f; }
+inline double unit_of(const factor& f) { return f.unit; }
+inline bool small_of(const factor& f) { return f.small; }
+inline bool small_of(fraction f) { return small_entry(f); }
+inline pair_small members_of(const factor& f) { return f.members; }
+inline pair_small members_of(fraction f) { return to_small(f); }
+
 // The running sum of mulm: 0/1 at first, then after each term its sum with
 // the term, in normal form. It is never a negative zero, so the first term
 // becomes the sum as it stands. Kept in 64 bits while it is small.
@@ -174,13 +214,28 @@ public:
         sum_ = {0, 1};
     }
 
-    // sum + l r, for l and r nonzero.
-    [[gnu::always_inline]] void add(const factor& l, fraction r, smooth_memo& memo, const char* routine) {
-        if (small_ && l.small && small_entry(r)) {
-            pair_small t;
-            if (term_small(l.members, to_small(r), t, memo, routine)) return add_small_term(t, memo, routine);
+    // sum + l r, for l and r nonzero, L and R telling what is known of them,
+    // r a factor as looked at before or a fraction looked at now: where l is
+    // a unit and r known settled, the term is r as it stands or negated
+    // (unit_term); so it is where r is a unit and l known settled beyond the
+    // 64-bit path; else the term is formed and settled. Measured in paired
+    // rounds against the same code otherwise: looking for a unit r with every
+    // settled l made invm of orders 2 and 3 take 2 to 6 % longer, and not
+    // looking for it beyond the 64-bit path made invm of whole entries of
+    // order 12 take 8 % longer; looking for a unit l with an r over 1 where r
+    // is not known settled made mulm of fractions of order 3 take 4 % longer.
+    template <known L, known R, class Right>
+    [[gnu::always_inline]] void add_product(const factor& l, const Right& r, smooth_memo& memo,
+                                            const char* routine) {
+        fraction t;
+        if ((R == known::settled && unit_term(l.unit, value_of(r), t)) ||
+            (L == known::settled && !l.small && unit_term(unit_of(r), l.value, t)))
+            return add_settled(t, memo, routine);
+        if (small_ && l.small && small_of(r)) {
+            pair_small p;
+            if (term_small(l.members, members_of(r), p, memo, routine)) return add_small_term(p, memo, routine);
         }
-        add_beyond(l.value, r, memo, routine);
+        add_beyond(l.value, value_of(r), memo, routine);
     }
     // sum + t, for a term t that is nonzero and as the settle step leaves it
     // (see unit_term).

@@ -1,5 +1,5 @@
 #pragma once
-// Where an entry of a matrix lives, and whether two matrices share storage.
+// Whether matrices share storage.
 
 #include <cstddef>
 #include <functional>
@@ -7,9 +7,6 @@
 #include <ratmat/matrix.hpp>
 
 namespace ratmat::detail {
-
-// Entry (r, c) of m: its numerator, then its denominator.
-inline double* at(const rmatrix* m, int r, int c) { return entryat(m, r, c); }
 
 // The first rows of x and the first rows of y share storage.
 inline bool overlaps(const rmatrix* x, int x_rows, const rmatrix* y, int y_rows) {

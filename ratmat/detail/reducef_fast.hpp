@@ -1,7 +1,7 @@
 #pragma once
 // reducef on whole, finite members, inline for its callers.
 //
-// Preconditions (reducef_fast_applies): n and d whole and finite.
+// Preconditions (reducef_applies): n and d whole and finite.
 // Why it equals the walk: on whole doubles every remainder of the walk is
 // exact, and so is every quotient of an exact multiple (the quotient has no
 // more significant bits than the dividend). So the walk divides out exactly
@@ -19,9 +19,9 @@
 #include <ratmat/detail/exact.hpp>
 #include <ratmat/detail/whole.hpp>
 
-namespace ratmat::kernel {
+namespace ratmat::fast {
 
-inline bool reducef_fast_applies(double n, double d) { return detail::whole(n) && detail::whole(d); }
+inline bool reducef_applies(double n, double d) { return detail::whole(n) && detail::whole(d); }
 
 // The table's part of gcd(|n|, |d|) for nonzero members of which one is 2^64
 // or more.
@@ -32,7 +32,7 @@ inline double table_part_beyond_64(double n, double d) {
     return std::ldexp(static_cast<double>(detail::smooth(detail::gcd_euclid(x.m >> zx, y.m >> zy))), twos);
 }
 
-inline fraction reducef_fast(double n, double d) {
+inline fraction reducef(double n, double d) {
     if (n == d) return {1.0, 1.0};
     if (n != 0 && d != 0) {
         double s;
@@ -54,4 +54,4 @@ inline fraction reducef_fast(double n, double d) {
     return {n, d};
 }
 
-}  // namespace ratmat::kernel
+}  // namespace ratmat::fast

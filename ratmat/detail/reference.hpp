@@ -1,7 +1,7 @@
 #pragma once
 // The reference: every operation written as its algorithm reads, step by
-// step, with exactness through the store step. The public routines run it
-// wherever no kernel applies; the equivalence tests run it beside them.
+// step, with exactness through the settle step. The public routines run it
+// wherever no fast routine applies; the equivalence tests run it beside them.
 
 #include <ratmat/fraction.hpp>
 #include <ratmat/inverse.hpp>

@@ -3,11 +3,15 @@
 // applied, for whole numbers of every width. A pair n/d is brought to the
 // walk's normal form (settle), then kept where doubles hold both members, or
 // else has the rest of its common factor taken out, or else ends the routine
-// on the named failure (settle_normal). Pairs come in three widths, each with
-// the same operations:
-// - pair_small: members below 2^63 in 64 bits (the fast routines' 64-bit path);
+// on the named failure (settle_normal). Pairs come in three widths:
+// - pair_small: members below 2^63 in 64 bits (the fast routines' 64-bit
+//   path), already in the walk's normal form: it has only the operations of
+//   the exactness rule (held, common_factor, divide, to_fraction), which
+//   settle_normal and settle_rest use;
 // - pair_128: members below 2^127 in 128 bits;
-// - pair_wide: members in limbs, the denominator a product of two members.
+// - pair_wide: members in limbs, the denominator a product of two members;
+// the last two have those and the walk's own (equal, numerator_zero,
+// denominator_negative, negate), which settle uses.
 
 #include <ratmat/detail/exact.hpp>
 #include <ratmat/detail/whole.hpp>

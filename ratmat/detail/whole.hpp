@@ -129,7 +129,8 @@ inline std::uint64_t smooth(std::uint64_t g) { return g <= table_end ? g : smoot
 
 // smooth for the common factors met in one call, remembering the last few:
 // the same factors recur (those of a pivot in every entry of its rows), and
-// one with a prime beyond the table costs a pass over the whole table.
+// one with a prime beyond the table costs a pass over the whole table (and
+// one of more than 64 bits always does).
 class smooth_memo {
 public:
     std::uint64_t smooth(std::uint64_t g) {
@@ -158,9 +159,22 @@ public:
         filled_ |= std::uint32_t{1} << slot;
         return s;
     }
-    u128 smooth(u128 g) { return fits64(g) ? smooth(static_cast<std::uint64_t>(g)) : smooth_part(g); }
+    u128 smooth(u128 g) {
+        if (fits64(g)) return smooth(static_cast<std::uint64_t>(g));
+        const auto folded = static_cast<std::uint64_t>(g) ^ static_cast<std::uint64_t>(g >> 64);
+        const auto slot = static_cast<unsigned>((folded * 0x9e3779b97f4a7c15u) >> (64 - wide_slot_bits));
+        if ((wide_filled_ >> slot & 1u) != 0 && wide_key_[slot] == g) return wide_value_[slot];
+        const u128 s = smooth_part(g);
+        wide_key_[slot] = g;
+        wide_value_[slot] = s;
+        wide_filled_ |= std::uint32_t{1} << slot;
+        return s;
+    }
 
 private:
+    // Measured on the inverse programs' fraction fill at orders 7 and 8: with
+    // no memo they took 1.6 to 1.8 times as long; 8 or 128 slots, and 1 or 8
+    // cofactors, were within 3 % of these.
     static constexpr int slot_bits = 5;
     static constexpr int most_cofactors = 4;
     // A part beyond the table above this took a pass over the whole table.
@@ -170,6 +184,14 @@ private:
     std::uint64_t key_[1 << slot_bits];
     std::uint64_t value_[1 << slot_bits];
     std::uint64_t cofactor_[most_cofactors];
+    // The same for common factors of 65 to 128 bits, remembered by themselves.
+    // Measured on the inverse programs' fills, fractions at order 8 and whole
+    // entries at order 12: without them 4 and 9 % longer than with 8 slots;
+    // 32 slots 0.5 and 3 % less.
+    static constexpr int wide_slot_bits = 5;
+    std::uint32_t wide_filled_ = 0;
+    u128 wide_key_[1 << wide_slot_bits];
+    u128 wide_value_[1 << wide_slot_bits];
 };
 
 }  // namespace ratmat::detail

@@ -12,6 +12,9 @@
 #   subproject  a project that adds the source tree with add_subdirectory:
 #               the library and nothing of the project's tests, benchmark or
 #               build type, unless it asks for the tests
+#   manual      install the build, then the example of ratmat(3), taken from
+#               the page, is compiled against the install under the library's
+#               own warnings, and prints what the page says it prints
 #
 # usage: consumer.sh MODE BUILD_DIR SOURCE_DIR LIBDIR C_COMPILER CXX_COMPILER GENERATOR [FLAGS]
 # FLAGS (the sanitizers of the build) go to the compiler and the linker.
@@ -134,6 +137,30 @@ subproject)
   tests=$(ctest --test-dir "$work/app" -N | sed -n 's/^Total Tests: //p')
   [ "${tests:-0}" != 0 ] || fail "RATMAT_TESTS=ON gives no tests"
   echo "add_subdirectory: the library without the tests or the benchmark, $tests tests on request"
+  ;;
+
+manual)
+  quietly "$work/install.log" cmake --install "$build" --prefix "$prefix"
+  page=$source/man/ratmat.3
+  # The page's EXAMPLES: the program, then what it prints, each between .EX
+  # and .EE, with the page's escapes undone.
+  example() {  # example N: the Nth block of EXAMPLES
+    sed -n '/^\.SH EXAMPLES/,/^\.SH SEE ALSO/p' "$page" |
+      awk -v n="$1" '/^\.EX/ { k++; inside = 1; next } /^\.EE/ { inside = 0; next } inside && k == n' |
+      sed 's/\\-/-/g; s/\\e/\\/g'
+  }
+  example 1 >"$work/example.cpp"
+  example 2 >"$work/expected.txt"
+  grep -q 'ratmat::invm' "$work/example.cpp" || fail "$page: no program that calls invm in EXAMPLES"
+  [ -s "$work/expected.txt" ] || fail "$page: no output of the example"
+  quietly "$work/compile.log" "$cxx" -std=c++20 -O2 -Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion \
+    -Wshadow -Wold-style-cast -Werror $flags -I"$prefix/include" -o "$work/example" "$work/example.cpp" \
+    -L"$prefix/$libdir" -lratmat
+  "$work/example" >"$work/printed.txt" || fail "the example ended with status $?"
+  # The page cannot show the blanks that end its lines.
+  sed 's/ *$//' "$work/printed.txt" >"$work/printed-trimmed.txt"
+  diff -u "$work/expected.txt" "$work/printed-trimmed.txt" || fail "the example printed other output than the page says"
+  echo "ratmat(3): its example built against $prefix and printed what the page says"
   ;;
 
 *)

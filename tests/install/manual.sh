@@ -61,6 +61,12 @@ whatis_line() { COLUMNS=80 whatis -s 1 "$@" 2>&1 | tr -s " "; }
 lines=$(whatis_line ratmat) || true
 want="ratmat (1) - programs that demonstrate matrix identities on fractions"
 [ "$lines" = "$want" ] || { echo "whatis ratmat: '$lines', expected '$want'"; failed=1; }
+# The library's page, in man3.
+library=$prefix/share/man/man3/ratmat.3.gz
+{ [ ! -L "$library" ] && gzip -t "$library" 2>/dev/null; } || { echo "$library is not a compressed page"; failed=1; }
+found=$(man -w 3 ratmat 2>/dev/null) || found=
+[ "$found" = "$library" ] || { echo "man -w 3 ratmat finds '$found', not $library"; failed=1; }
+apropos -l ratmat 2>/dev/null | grep -q '^ratmat (3) ' || { echo "apropos ratmat does not list ratmat(3)"; failed=1; }
 
 # The family page's SYNOPSIS: each program's size arguments, in lower case.
 synopsis_operands() {  # synopsis_operands PROGRAM
@@ -120,6 +126,14 @@ done
 text=$(MANWIDTH=80 man -P cat ratmat 2>&1 | tr -s " \n" "  ")
 for want in "RATMAT(1)" "ratmat - programs that demonstrate" "SYNOPSIS" "flptz" "nulmq" "--worksheet"; do
   grep -qF -- "$want" <<<"$text" || { echo "man ratmat lacks '$want'"; echo "$text"; exit 1; }
+done
+# The library's page: the shapes of invm's ten matrices, the checks, the
+# failure stop, the rules and the example.
+text=$(MANWIDTH=80 man -P cat 3 ratmat 2>&1 | tr -s " \n" "  ")
+for want in "RATMAT(3)" "#include <ratmat/ratmat.hpp>" "augmented n x 2n: [X | I]" "work n x 2n: L [X | I]" "The normal form" \
+            "The exactness rule" "invm() error - matrices share storage" \
+            "mulm() error - result matrix smaller than the product" "setfailurestop" "throw" "EXAMPLES"; do
+  grep -qF -- "$want" <<<"$text" || { echo "man 3 ratmat lacks '$want'"; echo "$text"; exit 1; }
 done
 echo "manual pages lint clean; ratmat, $# programs and ${#library_pages[@]} library pages each have their own page" \
   "and whatis line, apropos finds them"

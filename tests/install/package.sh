@@ -63,6 +63,7 @@ root=$work/root
 dpkg-deb -x "$deb" "$root"
 for f in usr/bin/flpsz usr/bin/nulsz usr/include/ratmat/ratmat.hpp \
          usr/share/man/man1/flpsz.1.gz usr/share/man/man1/nulsz.1.gz usr/share/man/man1/ratmat.1.gz \
+         usr/share/man/man3/ratmat.3.gz \
          usr/share/doc/ratmat/copyright usr/share/doc/ratmat/changelog.gz; do
   [ -f "$root/$f" ] || { echo "not in the package: $f"; failed=1; }
 done

@@ -1,9 +1,10 @@
 #pragma once
-// The library's arithmetic carried out exactly on whole numbers of up to 127
-// bits, step by step as the library takes its steps: the normal form, the
-// sum, the elementwise operations, the product and the inverse by
-// elimination. Independent of the library. A computation that needs more
-// bits than that ends in OutOfRange: the model cannot say what it gives.
+// The exact model (model.hpp) on whole numbers of up to 127 bits, as the
+// screens of the programs hold them: the normal form, the sum, the
+// elementwise operations, the product and the inverse by elimination. A
+// value that needs more bits than that, or an operand member that no double
+// holds (the library stores none), ends in OutOfRange: this face cannot say
+// what it gives.
 
 #include <string>
 #include <vector>
@@ -50,24 +51,18 @@ struct ValueTooLarge {  // a normalised member that no double holds
 };
 struct OutOfRange {};  // a product or sum wider than the model's 127 bits
 
-// The operations, exact in the way the library computes. Notes when any
-// product or sum formed on the way exceeds 2^53 in magnitude, where doubles
-// would no longer have held it.
+// The operations of the model. Notes when any product or sum formed on the
+// way exceeds 2^53 in magnitude, where doubles would no longer have held it.
 class Arith {
 public:
     bool beyond_double = false;
 
-    Whole mul(Whole a, Whole b);
-    Whole add(Whole a, Whole b);
-    Whole sub(Whole a, Whole b);
-    static Whole neg(Whole a);
-
-    // The normal form: equal members, the common factors of the table, the
-    // sign, the zero; where a double does not hold a member, the rest of the
-    // common factor too; ValueTooLarge, naming routine, where one is still
-    // not held.
+    // The normal form of an exact pair: equal members, the common factors
+    // of the table, the sign, the zero; where a double does not hold a
+    // member, the rest of the common factor too; ValueTooLarge, naming
+    // routine, where one is still not held.
     Frac reducef(Frac f, const char* routine = "reducef");
-    Frac addf(Frac a, Frac b, const char* routine = "addf");
+    Frac addf(Frac a, Frac b);
     // One entry of addm, subm and smulm: cross-multiplied (scaled by the
     // unreduced k), then normalised.
     Frac sum(Frac x, Frac y);
@@ -87,11 +82,6 @@ public:
     // The inverse by the elimination of the library, step by step; throws
     // ZeroPivot or ValueTooLarge where the library stops.
     Mat invm(const Mat& x);
-
-private:
-    void note(const Whole& w);
-    Mat elimdown(Mat x);
-    Mat elimup(Mat x);
 };
 
 }  // namespace oracle

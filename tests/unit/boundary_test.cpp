@@ -8,13 +8,11 @@
 // matrices too, or end on the same failure. Some rows also name the exact
 // value they must give.
 
-#include "gmp_model.hpp"
 #include "support.hpp"
 
 #include <ratmat/detail/reference.hpp>
 
 #include <oracle/texts.hpp>
-#include <runner.hpp>
 
 #include <cfloat>
 #include <functional>
@@ -49,8 +47,8 @@ const routines library{"library",     ratmat::reducef, ratmat::addf,     ratmat:
                        ratmat::smulm, ratmat::mulm,    ratmat::elimdown, ratmat::elimup, ratmat::invm};
 const routines reference{"reference", ref::reducef, ref::addf,     ref::addm,   ref::subm,
                          ref::smulm,  ref::mulm,    ref::elimdown, ref::elimup, ref::invm};
-const routines model{"model",    gmp::reducef, gmp::addf,     gmp::addm,   gmp::subm,
-                     gmp::smulm, gmp::mulm,    gmp::elimdown, gmp::elimup, gmp::invm};
+const routines exact_model{"model",      model::reducef, model::addf,     model::addm,   model::subm,
+                           model::smulm, model::mulm,    model::elimdown, model::elimup, model::invm};
 
 // ---- what a call leaves, as text ----------------------------------------------
 
@@ -67,43 +65,36 @@ std::string lines(const char* name, const owned& m) {
 
 std::string lines(const char* name, fraction f) { return lines(name, owned{{f}}); }
 
-struct outcome {
-    int status = 0;
-    std::string text;  // what the call left, or the failure's output
-};
+// What a call left as text, or the failure's output.
+using outcome = child_outcome;
 
 // A call of one implementation, returning the text of what it left.
 using call = std::function<std::string(const routines&)>;
 
-// In a child with empty standard input, so that a failure ends it at once.
 outcome in_child(const call& body, const routines& f) {
-    runner::launch how;
-    how.body = [&] {
+    return rmtest::in_child([&] {
         const std::string text = body(f);
         std::fwrite(text.data(), 1, text.size(), stdout);
-    };
-    const runner::result r = runner::run(how);
-    EXPECT_FALSE(r.timed_out || r.runaway) << r.describe();
-    return {r.signal != 0 ? 128 + r.signal : r.status, r.out};
+    });
 }
 
 // The model's outcome: its failures as the library's failure path shows them.
 outcome modelled(const call& body) {
     try {
-        return {0, body(model)};
-    } catch (const gmp::too_large& e) {
+        return {0, body(exact_model)};
+    } catch (const model::too_large& e) {
         return {1, oracle::too_large_stop(e.routine)};
-    } catch (const gmp::zero_pivot&) {
+    } catch (const model::zero_pivot&) {
         return {1, oracle::pivot_stop};
     }
 }
 
 ::testing::AssertionResult same_outcome(const outcome& got, const outcome& want) {
-    if (got.status == want.status && got.text == want.text) return ::testing::AssertionSuccess();
+    if (got.status == want.status && got.out == want.out) return ::testing::AssertionSuccess();
     auto failure = ::testing::AssertionFailure();
     failure << "status " << got.status << ", want " << want.status << "\n";
     // The first line that differs.
-    std::istringstream g(got.text), w(want.text);
+    std::istringstream g(got.out), w(want.out);
     for (std::string gl, wl;;) {
         const bool more_got = static_cast<bool>(std::getline(g, gl));
         const bool more_wanted = static_cast<bool>(std::getline(w, wl));
@@ -132,7 +123,7 @@ void check_pins(const std::string& what_ran, const outcome& want, const std::vec
         }
         const std::string line = std::string(p.what) + "(" + std::to_string(p.r) + "," + std::to_string(p.c) + ") " +
                                  show(*p.value) + "\n";
-        EXPECT_NE(want.text.find(line), std::string::npos) << "want " << line << "in\n" << want.text;
+        EXPECT_NE(want.out.find(line), std::string::npos) << "want " << line << "in\n" << want.out;
     }
 }
 
@@ -163,6 +154,18 @@ constexpr double borrow_g = 5042087977892429, borrow_d = 4022621122951851;
 // g and d: 2^27 g + (d 2^24 - 2^27) g is d 2^24 g, and the sum carries from
 // the lowest limb through one that the other two sum to all ones.
 constexpr double carry_g = 5646659015784047, carry_d = 3591931006805345;
+
+// an/q + bn/q, q prime beyond the table: the sum (an + bn) q over q^2 is
+// not held until q^2 goes, and dividing it by q borrows past a product's
+// third limb.
+constexpr double quotient_q = 6639568776308837, quotient_an = 0x1.5b49beca4e6dbp+145,
+                 quotient_bn = 0x1.404f0cf26c096p+91;
+// The values the exactness rows meet: primes beyond the table, products of
+// two primes above 2^53, 2^52 + 1 (odd, no multiple of 3), 3^20.
+constexpr double d3 = q1 * q2 * q3;
+constexpr double pa = 100000007, pb = 100000037;
+constexpr double m52 = 4503599627370497, p3 = 3486784401;
+constexpr double t12 = 4096, t28 = 268435456, t38 = 274877906944.0;
 
 // Zeros over denominators of either sign, small, at 2^53 and past it: below
 // a pivot of 3/1, those of the first kind keep their denominator times 3 (a
@@ -231,6 +234,7 @@ const std::vector<pair_row>& pair_rows() {
         // 2^63: the end of 64-bit members.
         {"members below 2^63 summing to 2^63", {below63, 1}, {1024, 1}, {{"addm", {{0x1p63, 1}}}}},
         {"sum at -2^63", {-0x1p62, 1}, {-0x1p62, 1}, {{"addm", {{-0x1p63, 1}}}, {"addf", {{-0x1p63, 1}}}}},
+        {"cross terms of -2^63 over -1", {0x1p62, 1}, {-0x1p62, -1}, {{"addm", {{0x1p63, 1}}}}},
         {"sum at 2^63 over 3", {0x1p62, 3}, {0x1p62, 3}, {{"addm", {{0x1p63, 3}}}}},
         {"member of 2^63", {0x1p63, 3}, {0x1p10, 3}, {{"addm", {{third * 0x1p10, 1}}}}},
         {"members of -2^63", {-0x1p63, 1}, {1, -0x1p63}, {{"smulm", {{1, 1}}}, {"reducef(b)", {{-1, 0x1p63}}}}},
@@ -262,6 +266,7 @@ const std::vector<pair_row>& pair_rows() {
          {{"smulm", {{0x1p80, 1}}}}},
         {"products across 2^64", {0x1p32 + 1, 0x1p32 - 1}, {0x1p32 - 1, 0x1p32 + 1}, {{"smulm", {{1, 1}}}}},
         {"product at 2^127", {0x1p64, 1}, {0x1p63, 3}, {{"smulm", {{0x1p127, 3}}}}},
+        {"a denominator product of -2^127", {1, 0x1p64}, {1, -0x1p63}, {{"smulm", {{-1, 0x1p127}}}}},
         {"products just below 2^128", {below64, t53 - 1}, {below64, t53 - 1},
          {{"smulm", {{0x1p22, 1}}}, {"addm", {{0x1p12, 1}}}}},
         {"sum at 2^128", {0x1p127, 1}, {0x1p127, 1}, {{"addm", {{0x1p128, 1}}}}},
@@ -274,6 +279,17 @@ const std::vector<pair_row>& pair_rows() {
          {{"addm", {{borrow_d * 0x1p24, 1}}}, {"addf", {{borrow_d * 0x1p24, 1}}}}},
         {"carry through a full limb", {carry_g * 0x1p27, carry_g}, {carry_d * 0x1p24 - 0x1p27, 1},
          {{"addm", {{carry_d * 0x1p24, 1}}}, {"addf", {{carry_d * 0x1p24, 1}}}}},
+        {"a quotient borrowing past the third limb", {quotient_an, quotient_q}, {quotient_bn, quotient_q},
+         {{"addm", {{9112958523092105433337298944.0, 1}}}, {"addf", {{9112958523092105433337298944.0, 1}}}}},
+        // Products and sums past 2^53 whose normal form is held: stored exactly.
+        {"sums over three primes beyond the table", {1, d3}, {2, d3},
+         {{"addf", {{3, d3}}}, {"addm", {{3, d3}}}, {"subm(b, a)", {{1, d3}}}}},
+        {"a difference over three primes beyond the table", {5, d3}, {2, d3}, {{"subm", {{3, d3}}}}},
+        {"halves and sixths of 2^52 + 1", {m52, 3}, {m52, 6}, {{"addf", {{m52, 2}}}, {"addm", {{m52, 2}}}}},
+        {"sums over 3^20", {1, p3}, {1, p3}, {{"addf", {{2, p3}}}, {"addm", {{2, p3}}}}},
+        {"a scalar of two primes past 2^53", {2 * pa, pb}, {pb, 3 * pa}, {{"smulm", {{2, 3}}}}},
+        {"a factor beyond the table stays where the table's suffice", {q1 * t38, t12}, {t38, 3 * q1 * t28},
+         {{"smulm", {{q1 * 0x1p36, 3 * q1}}}}},
         // 2^1024: the end of the doubles.
         {"sum at 2^1024", {0x1p1023, 1}, {0x1p1023, 1}, {{"addm", fails}, {"subm", {{0, 1}}}}},
         {"product at 2^1024 over 2", {0x1p1023, 1}, {2, 2}, {{"smulm", {{0x1p1023, 1}}}}},
@@ -395,6 +411,12 @@ TEST(Boundary, ProductAtEachThreshold) {
          {{"product", {{2 * q1, q1 * q1}}}}},
         {"common factors beyond the table met again", owned{{{1, p12}, {1, 3 * p12}}, {{1, 5 * p12}, {1, 7 * p12}}},
          owned{{{p12, 1}, {2, 1}}, {{3, 1}, {p12, 1}}}, {{"product", {{p12 + 1, p12}}}}},
+        {"a term of -2^63 over -3", owned{{{0x1p62, 1}}}, owned{{{-2, -3}}}, {{"product", {{0x1p63, 3}}}}},
+        {"a term of two primes past 2^53", owned{{{2 * pa, pb}}}, owned{{{pb, 3 * pa}}}, {{"product", {{2, 3}}}}},
+        {"a sum over three primes beyond the table", owned{{{1, d3}, {1, d3}}}, owned{{{1, 1}}, {{2, 1}}},
+         {{"product", {{3, d3}}}}},
+        {"a factor beyond the table stays where the table's suffice", owned{{{q1 * t38, t12}}},
+         owned{{{t38, 3 * q1 * t28}}}, {{"product", {{q1 * 0x1p36, 3 * q1}}}}},
         {"not whole", owned{{{1.5, 2}, {2, 3}}}, owned{{{1, 1}}, {{3, 1}}}, {{"product", {{5.5, 2}}}}},
     };
     for (const matrix_row& row : rows) check_product(row);
@@ -482,6 +504,13 @@ TEST(Boundary, ForwardPassAtEachThreshold) {
          {{"transform", {{-1, 2}}, 2, 2}}},
         {"entries of 2^20",
          owned{{{0x1p20, 1}, {1, 1}, {0, 1}}, {{1, 1}, {0x1p20, 1}, {1, 1}}, {{0, 1}, {1, 1}, {0x1p20, 1}}}},
+        // Pivot 6a/4b and 4a/9b below it: the scaled entry below, -16ab/54ab,
+        // passes 2^53 and is stored in normal form; the diagonal fits as built.
+        {"pivots past 2^53", owned{{{6 * pa, 4 * pb}, {0, 1}}, {{4 * pa, 9 * pb}, {1, 1}}},
+         {{"elementary", {{4 * pb, 6 * pa}}, 0, 0},
+          {"elementary", {{-8, 27}}, 1, 0},
+          {"transform", {{2 * pb, 3 * pa}}, 0, 0},
+          {"transform", {{-8, 27}}, 1, 0}}},
         {"a pivot not whole", owned{{{1.5, 1}, {0, 1}}, {{1, 1}, {1, 1}}}, {{"elementary", {{1, 1.5}}, 0, 0}}},
         {"a zero pivot over 2^53", owned{{{0, t53}, {1, 1}}, {{1, 1}, {1, 1}}}, {{"target", fails}}},
         {"a negative-zero pivot", owned{{{-0.0, -t53}, {1, 1}}, {{1, 1}, {1, 1}}}, {{"target", fails}}},
@@ -585,10 +614,12 @@ owned bidiagonal(int n, double diagonal) {
 }
 
 TEST(Boundary, InverseAtEachThreshold) {
-    constexpr double a = 100000007, b = 100000037;
     const pass_row rows[] = {
-        {"pivots past 2^53", owned{{{6 * a, 4 * b}, {0, 1}}, {{4 * a, 9 * b}, {1, 1}}},
-         {{"result", {{-8, 27}}, 1, 0}}},
+        {"pivots past 2^53", owned{{{6 * pa, 4 * pb}, {0, 1}}, {{4 * pa, 9 * pb}, {1, 1}}},
+         {{"result", {{2 * pb, 3 * pa}}, 0, 0},
+          {"result", {{0, 1}}, 0, 1},
+          {"result", {{-8, 27}}, 1, 0},
+          {"result", {{1, 1}}, 1, 1}}},
         // Entries 1/2^20k: past 2^63 and 2^64 within one call.
         {"bidiagonal of 2^20", bidiagonal(4, 0x1p20), {{"result", {{-1, 0x1p80}}, 3, 0}}},
         {"a member of -2^63", owned{{{1, 1}, {0, 1}}, {{-0x1p63, 1}, {1, 1}}}, {{"result", {{0x1p63, 1}}, 1, 0}}},

@@ -9,12 +9,12 @@
 #include <ratmat/detail/wide.hpp>
 
 #include <oracle/texts.hpp>
-#include <runner.hpp>
 
 #include <gmpxx.h>
 
 #include <cfloat>
 #include <random>
+#include <sstream>
 
 namespace {
 
@@ -138,6 +138,15 @@ TEST(Wide, RemaindersAndExactQuotientsByOddDivisors) {
             EXPECT_TRUE(well_formed(multiple));
             EXPECT_EQ(abs(z(multiple)), mpz_class(odd_part / z(m)));
         }
+    }
+    // an q + bn q by q^2 (q prime, dividing an + bn): a subtraction of a
+    // multiple of q^2 borrows past the third limb from the one it clears.
+    {
+        constexpr double q = 6639568776308837, an = 0x1.5b49beca4e6dbp+145, bn = 0x1.404f0cf26c096p+91;
+        wide sum = wide::cross(an, q, bn, q, false);
+        sum.divide_exact(static_cast<u128>(q) * static_cast<u128>(q));
+        EXPECT_TRUE(well_formed(sum));
+        EXPECT_EQ(z(sum), mpz_class((z(an) + z(bn)) / z(q)));
     }
     // A multiple built to divide: (2^53 - 1)(2^52 + 1) 2^900 by its odd factors.
     wide w = wide::product(t53 - 1, (0x1p52 + 1) * 0x1p900);
@@ -287,43 +296,15 @@ TEST(Exact, ZerosTakeTheSignOfDoubleArithmetic) {
 
 // ---- the settle step ----------------------------------------------------------
 
-// The table's part of g.
-mpz_class table_part(mpz_class g) {
-    mpz_class part = 1;
-    for (const std::int64_t p : reference_primes())
-        while (g % p == 0) {
-            g /= p;
-            part *= p;
-        }
-    return part;
-}
-
-bool held(const mpz_class& v) {
-    mpz_class m = abs(v);
-    if (m == 0) return true;
-    const auto bits = static_cast<long>(mpz_sizeinbase(m.get_mpz_t(), 2));
-    const auto zeros = static_cast<long>(mpz_scan1(m.get_mpz_t(), 0));
-    return bits <= 1024 && bits - zeros <= 53;
-}
-
-// The rule, written plainly with GMP, on nonzero members: nothing where the
-// routine fails.
-std::optional<std::pair<mpz_class, mpz_class>> rule(mpz_class n, mpz_class d) {
-    if (n == d) return std::pair{mpz_class(1), mpz_class(1)};
-    const mpz_class g = gcd(n, d), s = table_part(g);
-    n /= s;
-    d /= s;
-    if (d < 0) {
-        n = -n;
-        d = -d;
+// The rule, as the exact model states it, on nonzero members: nothing where
+// the routine fails.
+std::optional<std::pair<mpz_class, mpz_class>> rule(const mpz_class& n, const mpz_class& d) {
+    try {
+        const oracle::model::exact_pair p = oracle::model::normal({n}, {d}, "addm");
+        return std::pair{p.n.v, p.d.v};
+    } catch (const oracle::model::too_large&) {
+        return std::nullopt;
     }
-    if (!held(n) || !held(d)) {
-        const mpz_class rest = g / s;
-        n /= rest;
-        d /= rest;
-    }
-    if (!held(n) || !held(d)) return std::nullopt;
-    return std::pair{n, d};
 }
 
 struct settle_row {
@@ -370,8 +351,7 @@ const settle_row settle_rows[] = {
 
 // What a row settles to, run in a child: the fraction's bytes, or the failure.
 std::string settled(const settle_row& row, bool in_limbs) {
-    runner::launch how;
-    how.body = [&] {
+    const child_outcome r = in_child([&] {
         const exact n = exact::cross(row.a, row.b, row.c, row.d, false);
         const exact d = exact::product(row.e, row.f);
         ratmat::detail::smooth_memo memo;
@@ -381,9 +361,12 @@ std::string settled(const settle_row& row, bool in_limbs) {
         else
             f = settle(ratmat::detail::pair_128{n.value_128(), d.value_128(), false, false}, memo, "addm");
         std::fwrite(&f, sizeof f, 1, stdout);
-    };
-    const runner::result r = runner::run(how);
-    return r.status == 0 ? r.out : r.status == 1 && r.out.ends_with(oracle::too_large_stop("addm")) ? "fails" : r.describe();
+    });
+    if (r.status == 0) return r.out;
+    if (r.status == 1 && r.out.ends_with(oracle::too_large_stop("addm"))) return "fails";
+    std::ostringstream shown;
+    shown << r;
+    return shown.str();
 }
 
 TEST(Settle, TheRuleAtEveryWidth) {

@@ -1,6 +1,6 @@
 // The library against its reference: every case runs once through the public
-// routine (which takes a kernel wherever its predicate holds) and once through
-// the reference, each in a child process of its own, and the two must leave
+// routine (which takes a fast routine wherever its predicate holds) and once
+// through the reference, each in a child process of its own, and the two must leave
 // the same bytes: every matrix the routine touched, work matrices included,
 // bit for bit (zero signs too), what it printed, and its exit status (a
 // failure must be the same failure). Some rows also name the values the
@@ -11,9 +11,8 @@
 #include <ratmat/detail/reference.hpp>
 
 #include <oracle/texts.hpp>
-#include <runner.hpp>
 
-#include <ratmat/detail/kernels.hpp>
+#include <ratmat/detail/fast_routines.hpp>
 
 #include <algorithm>
 #include <cstring>
@@ -26,33 +25,8 @@ namespace ref = ratmat::reference;
 
 // ---- running one side in a child ------------------------------------------
 
-struct outcome {
-    int status = -1;
-    std::string out;
-    bool operator==(const outcome&) const = default;
-};
+using outcome = child_outcome;
 
-std::ostream& operator<<(std::ostream& os, const outcome& o) {
-    os << "status " << o.status << ", " << o.out.size() << " bytes";
-    const std::size_t text = std::min<std::size_t>(o.out.size(), 120);
-    std::string shown;
-    for (std::size_t i = 0; i < text; ++i) {
-        const char ch = o.out[i];
-        shown += ch >= 32 && ch < 127 ? ch : '.';
-    }
-    return os << ": \"" << shown << "\"";
-}
-
-// Runs body in a child with empty standard input; what it writes to standard
-// output and its status (128 and the signal where one ended it). body ends by
-// dumping the matrices it left.
-outcome isolated(const std::function<void()>& body) {
-    runner::launch how;
-    how.body = body;
-    const runner::result r = runner::run(how);
-    EXPECT_FALSE(r.timed_out || r.runaway) << r.describe();
-    return {r.signal != 0 ? 128 + r.signal : r.status, r.out};
-}
 
 void dump(const owned& m) {
     std::fwrite(m.raw().data(), sizeof(double), m.raw().size(), stdout);
@@ -60,10 +34,11 @@ void dump(const owned& m) {
 
 enum class side { library, reference };
 
-// Both sides of one case; the library's outcome.
+// Both sides of one case, each in a child that ends by dumping the matrices
+// it left; the library's outcome.
 outcome both(const std::function<void(side)>& body) {
-    const outcome lib = isolated([&] { body(side::library); });
-    const outcome reference = isolated([&] { body(side::reference); });
+    const outcome lib = in_child([&] { body(side::library); });
+    const outcome reference = in_child([&] { body(side::reference); });
     EXPECT_EQ(lib, reference);
     return lib;
 }
@@ -351,7 +326,7 @@ TEST(Equivalence, ProductAtEveryOrder) {
 
 TEST(Equivalence, GeneralProduct) {
     std::mt19937_64 gen(0xe1e0003);
-    // Wider than the kernel's tables, and a left operand of more columns.
+    // Wider than a block of the running sums, and a left operand of more columns.
     product(random_matrix(gen, 2, 3, fill::fractions), random_matrix(gen, 3, 70, fill::fractions));
     product(random_matrix(gen, 2, 70, fill::whole), random_matrix(gen, 70, 2, fill::whole));
     product(random_matrix(gen, 2, 40, fill::whole), random_matrix(gen, 40, 30, fill::whole));
@@ -439,24 +414,33 @@ TEST(Equivalence, PassesAndInverseAtEveryOrder) {
         }
 }
 
+// The copy need not hold what the augmented matrix took from the source: the
+// source is X, and U is formed from the copy. A copy that differs from the
+// source in its last entry alone, or in its first, must not be taken for it.
 TEST(Equivalence, InverseWithTheCopyApartFromTheSource) {
-    // The copy need not hold what the augmented matrix took from the source.
-    both([](side s) {
-        inverse_work w(2);
-        w.source = owned{{{1, 1}, {2, 1}}, {{3, 1}, {4, 1}}};
-        w.copy = owned{{{2, 4}, {4, 2}}, {{6, 2}, {8, 2}}};
-        if (s == side::library)
-            w.invert();
-        else
-            ref::invm(w.source.get(), w.copy.get(), w.result.get(), w.transform.get(), w.elementary.get(),
-                      w.previous.get(), w.scratch.get(), w.saved.get(), w.augmented.get(), w.work.get());
-        dump(w.result);
-        dump(w.source);
-    });
+    const owned x{{{1, 1}, {2, 1}, {0, 1}}, {{3, 1}, {4, 1}, {1, 2}}, {{0, 1}, {5, 3}, {1, 1}}};
+    owned last = x, first = x, unreduced = x;
+    last.set(2, 2, {7, 1});
+    first.set(0, 0, {3, 1});
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) unreduced.set(r, c, {2 * x.at(r, c).numerator, 2 * x.at(r, c).denominator});
+    for (const owned* copy : {&last, &first, &unreduced})
+        both([&](side s) {
+            inverse_work w(3);
+            w.source = x;
+            w.copy = *copy;
+            if (s == side::library)
+                w.invert();
+            else
+                ref::invm(w.source.get(), w.copy.get(), w.result.get(), w.transform.get(), w.elementary.get(),
+                          w.previous.get(), w.scratch.get(), w.saved.get(), w.augmented.get(), w.work.get());
+            for (const owned* m : {&w.result, &w.source, &w.augmented, &w.work}) dump(*m);
+        });
 }
 
-// Work matrices that share storage leave the passes and the inverse to the
-// reference: the kernels keep values in matrices the reference overwrites.
+// Work matrices that share storage leave the passes to the reference: the
+// fast routines keep values in matrices the reference overwrites. invm refuses
+// them before it writes anything.
 TEST(Equivalence, PassesAndInverseOnSharedWorkMatrices) {
     std::mt19937_64 gen(0xe1e0007);
     for (int n = 2; n <= 4; ++n) {
@@ -469,16 +453,13 @@ TEST(Equivalence, PassesAndInverseOnSharedWorkMatrices) {
                 pass(w.t.get(), w.e.get(), w.p.get(), w.p.get(), w.v.get(), w.target.get());
                 w.dump_all();
             });
-        both([&](side s) {
+        const outcome refused = in_child([&] {
             inverse_work w(n);
             w.load(x);
-            const auto invm = s == side::library ? ratmat::invm : ref::invm;
-            invm(w.source.get(), w.copy.get(), w.result.get(), w.transform.get(), w.elementary.get(),
-                 w.previous.get(), w.saved.get(), w.saved.get(), w.augmented.get(), w.work.get());
-            for (const owned* m : {&w.source, &w.result, &w.transform, &w.elementary, &w.previous, &w.saved,
-                                   &w.augmented, &w.work})
-                dump(*m);
+            ratmat::invm(w.source.get(), w.copy.get(), w.result.get(), w.transform.get(), w.elementary.get(),
+                         w.previous.get(), w.saved.get(), w.saved.get(), w.augmented.get(), w.work.get());
         });
+        EXPECT_EQ(refused, (outcome{1, "\n invm() error - matrices share storage\n Press a key to continue"}));
     }
 }
 
@@ -599,7 +580,7 @@ TEST(Equivalence, ElementaryEntriesOnTheLimit) {
     }
 }
 
-// ---- the kernels' range ---------------------------------------------------
+// ---- the fast routines' range ----------------------------------------------
 
 // Which of x's members are 2^53 or more.
 bool past_limit(const owned& x) {
@@ -616,10 +597,11 @@ TEST(Equivalence, FastRoutinesCarryMembersOfEveryMagnitude) {
     const owned wide{{{0x1p70, 3}, {0, 1}}, {{0, 1}, {-q1 * 0x1p200, 0x1p1000}}};
     for (const auto& [x, y] : {std::pair{&a, &b}, std::pair{&wide, &b}, std::pair{&a, &wide}}) {
         owned lib(2, 2), want(2, 2);
-        const auto operands = ratmat::kernel::mulm_fast_applies(x->get(), y->get(), lib.get());
+        const auto operands = ratmat::fast::mulm_applies(
+            x->get(), y->get(), ratmat::detail::check_product(x->get(), y->get(), lib.get()));
         ASSERT_TRUE(operands);
         ratmat::detail::smooth_memo memo;
-        ratmat::kernel::mulm_fast(operands->a, operands->b, lib.get(), memo);
+        ratmat::fast::mulm(operands->a, operands->b, lib.get(), memo);
         ref::mulm(x->get(), y->get(), want.get());
         EXPECT_EQ(lib.raw(), want.raw());
         EXPECT_TRUE(past_limit(want));
@@ -627,14 +609,15 @@ TEST(Equivalence, FastRoutinesCarryMembersOfEveryMagnitude) {
 
     // elimdown's fast routine on x: "y" where it took the pass and left a
     // member past 2^53, "n" where it took it otherwise, "-" where it declined.
-    const auto by_kernel = [](const owned& x) {
-        return isolated([&] {
+    const auto by_fast_routine = [](const owned& x) {
+        return in_child([&] {
                    pass_work w(x);
-                   const ratmat::kernel::pass_matrices pass{w.t.get(), w.e.get(), w.p.get(),
+                   const ratmat::fast::pass_matrices pass{w.t.get(), w.e.get(), w.p.get(),
                                                             w.s.get(), w.v.get(), w.target.get()};
                    ratmat::detail::smooth_memo memo;
-                   const auto known = ratmat::kernel::pass_fast_applies(pass, 1);
-                   if (known) ratmat::kernel::elimdown_fast(pass, *known, memo);
+                   const auto known =
+                       ratmat::fast::pass_applies(pass, ratmat::detail::check_pass(pass, "elimdown"), 1);
+                   if (known) ratmat::fast::elimdown(pass, *known, memo);
                    const char c = !known ? '-' : past_limit(w.t) || past_limit(w.target) || past_limit(w.p) ? 'y' : 'n';
                    std::fwrite(&c, 1, 1, stdout);
                })
@@ -642,14 +625,14 @@ TEST(Equivalence, FastRoutinesCarryMembersOfEveryMagnitude) {
     };
     const owned held{{{1, 1}, {0x1p60, 1}, {0, 1}}, {{0, 1}, {2, 1}, {0x1p55, 3}}, {{2, 1}, {0x1p61, 1}, {1, 1}}};
     EXPECT_EQ(passes(held, true).status, 0);
-    EXPECT_EQ(by_kernel(held), "y");
+    EXPECT_EQ(by_fast_routine(held), "y");
     inverse(held);
     // Members past 2^63, 2^128 and 2^256 whose differences are held.
     const owned past_63{{{1, 1}, {0x1p70, 1}, {0x1p200, 1}},
                         {{0, 1}, {2, 1}, {0x1p130, 1}},
                         {{0x1p100, 1}, {3 * 0x1p170, 1}, {3 * 0x1p300, 1}}};
     EXPECT_EQ(passes(past_63, true).status, 0);
-    EXPECT_EQ(by_kernel(past_63), "y");
+    EXPECT_EQ(by_fast_routine(past_63), "y");
 
     // Passes and inverses of the inverse programs' whole fill scaled to order
     // 8 (entries rndsigned(6), a zero on the diagonal made 1), each side in a
@@ -665,17 +648,18 @@ TEST(Equivalence, FastRoutinesCarryMembersOfEveryMagnitude) {
             }
         const outcome o = passes(x, true);
         inverse(x);
-        if (o.status == 0) carried += by_kernel(x) == "y";
+        if (o.status == 0) carried += by_fast_routine(x) == "y";
     }
     EXPECT_GE(carried, 1);
 }
 
 // ---- the smooth part --------------------------------------------------------
 
-// The part of a common factor made of the table's primes, which the kernels
-// divide out in place of the walk: each g built from table primes (the
-// expected part) times primes beyond the table; through the memo too, with
-// more factors than it has slots, each met twice.
+// The part of a common factor made of the table's primes, which the fast
+// routines divide out in place of the walk: each g built from table primes (the
+// expected part) times primes beyond the table; through the memo too, those
+// of 64 bits and the wider ones, more factors than it has slots, each met
+// twice.
 TEST(Equivalence, SmoothPartOfCommonFactors) {
     using ratmat::detail::u128;
     const std::uint64_t table[] = {1, 2, 3, 6, 9973, 9967, 2 * 9973, 1024 * 243, 9973ull * 9967 * 9949, 1ull << 40};
@@ -697,11 +681,13 @@ TEST(Equivalence, SmoothPartOfCommonFactors) {
                 const auto g64 = static_cast<std::uint64_t>(g);
                 EXPECT_EQ(ratmat::detail::smooth_part(g64), want);
                 EXPECT_EQ(memo.smooth(g64), want);
+            } else {
+                EXPECT_TRUE(memo.smooth(g) == want);
             }
         }
 }
 
-// The gcd of the kernels' 128-bit members: x g and y g with x, y coprime, of
+// The gcd of the fast routines' 128-bit members: x g and y g with x, y coprime, of
 // every width up to 128 bits, in both orders, and with a zero.
 TEST(Equivalence, GcdOfWideMembers) {
     using ratmat::detail::u128;

@@ -1,14 +1,19 @@
 // Runs one named library call that must take the failure path:
-//   ratmat_failure_driver <case> [replaced]
+//   ratmat_failure_driver <case> [replaced|thrown]
 // A call that returns is reported on standard error with status 3. With
 // "replaced" the failure path ends in a stop of the driver's, which prints
-// "[message|prompt]" and whether the default ending is back while it runs.
+// "[message|prompt]" and whether the default ending is back while it runs,
+// and returns. With "thrown" the stop throws the two texts instead; the
+// driver catches them, prints "{message|prompt}", makes the same call once
+// more with the default ending back (its output follows), and reaches the end
+// of main only where the throw left every routine usable.
 
 #include <ratmat/ratmat.hpp>
 
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <string>
 
 namespace {
 
@@ -48,12 +53,118 @@ void invert(const fixed<N, N>& x) {
                  scratch.get(), saved.get(), augmented.get(), work.get());
 }
 
+// The ten matrices of an inverse of order 2 on storage of their own, or the
+// six of a pass: matrix k given one row too few (odd k) or one column too many
+// (even k), and matrix i then put on matrix j's storage where i differs from j.
+struct work_set {
+    static constexpr int n = 2;
+    double store[10][2 * n * 2 * n];
+    rmatrix m[10];
+    work_set(int reshaped, int on, int under) {
+        for (int k = 0; k < 10; ++k) {
+            for (double& x : store[k]) x = 1;
+            m[k] = {n, k < 8 ? 2 * n : 4 * n, store[k]};
+            m[k].data[2] = 0;  // [1 0; 1 1]
+        }
+        if (reshaped >= 0) {
+            if (reshaped % 2 != 0)
+                --m[reshaped].rows;
+            else
+                m[reshaped].width += 2;
+        }
+        if (on != under) m[on].data = m[under].data + 2;  // its first row on the other's
+    }
+    void invert(bool steps) {
+        if (steps)
+            ratmat::invmsteps(&m[0], &m[1], &m[2], &m[3], &m[4], &m[5], &m[6], &m[7], &m[8], &m[9],
+                              [](const ratmat::invstep&, void*) {}, nullptr);
+        else
+            ratmat::invm(&m[0], &m[1], &m[2], &m[3], &m[4], &m[5], &m[6], &m[7], &m[8], &m[9]);
+    }
+    void pass(bool down) {
+        (down ? ratmat::elimdown : ratmat::elimup)(&m[0], &m[1], &m[2], &m[3], &m[4], &m[5]);
+    }
+};
+
+// "name-A-B" for name: A and B, else -1.
+bool numbered(const char* given, const char* name, int& a, int& b) {
+    const std::size_t length = std::strlen(name);
+    a = b = -1;
+    if (std::strncmp(given, name, length) != 0 || given[length] != '-') return false;
+    return std::sscanf(given + length + 1, "%d-%d", &a, &b) >= 1;
+}
+
 constexpr double a = 100000007, b = 100000037, c = 100000039, d = 100000049;  // primes
 constexpr double big = 4503599627370497;                                       // 2^52 + 1
 
 bool run(const char* name) {
     const auto is = [name](const char* n) { return std::strcmp(name, n) == 0; };
-    if (is("copym")) {
+    int i, j;
+    if (numbered(name, "invm-shape", i, j) || numbered(name, "invmsteps-shape", i, j)) {
+        work_set(i, 0, 0).invert(name[4] == 's');
+    } else if (numbered(name, "invm-apart", i, j) || numbered(name, "invmsteps-apart", i, j)) {
+        work_set(-1, i, j).invert(name[4] == 's');
+    } else if (numbered(name, "elimdown-shape", i, j) || numbered(name, "elimup-shape", i, j)) {
+        work_set(i, 0, 0).pass(name[4] == 'd');
+    } else if (is("mulm-inner")) {
+        fixed<2, 3> x;
+        fixed<2, 2> y, z;
+        ratmat::mulm(x.get(), y.get(), z.get());
+    } else if (is("mulm-result-rows")) {
+        fixed<3, 2> x;
+        fixed<2, 2> y, z;
+        ratmat::mulm(x.get(), y.get(), z.get());
+    } else if (is("mulm-result-columns")) {
+        fixed<2, 2> x, z;
+        fixed<2, 3> y;
+        ratmat::mulm(x.get(), y.get(), z.get());
+    } else if (is("mulm-on-left") || is("mulm-on-right")) {
+        fixed<2, 2> x, y;
+        ratmat::mulm(x.get(), y.get(), is("mulm-on-left") ? x.get() : y.get());
+    } else if (is("mulm-on-left-last-row") || is("mulm-on-right-last-row")) {
+        // The result's first row on the last row of one operand.
+        double shared[12];
+        for (double& x : shared) x = 1;
+        fixed<2, 2> other;
+        rmatrix operand{2, 4, shared}, c{2, 4, shared + 4};
+        if (is("mulm-on-left-last-row"))
+            ratmat::mulm(&operand, other.get(), &c);
+        else
+            ratmat::mulm(other.get(), &operand, &c);
+    } else if (is("copym-narrow")) {
+        fixed<2, 3> s;
+        fixed<2, 2> t;
+        ratmat::copym(s.get(), t.get());
+    } else if (is("smulm-rows") || is("smulm-columns")) {
+        fixed<2, 2> x;
+        fixed<1, 2> fewer_rows;
+        fixed<2, 1> fewer_columns;
+        ratmat::smulm(2, 3, x.get(), is("smulm-rows") ? fewer_rows.get() : fewer_columns.get());
+    } else if (is("swaprows-below") || is("swaprows-beyond")) {
+        fixed<2, 2> x;
+        ratmat::swaprows(x.get(), is("swaprows-below") ? -1 : 0, is("swaprows-below") ? 0 : 2);
+    } else if (is("augm-source") || is("augm-identity") || is("augm-rows") || is("augm-columns")) {
+        fixed<2, 2> source, identity;
+        fixed<2, 1> narrow;
+        fixed<1, 1> small;
+        fixed<2, 4> augmented;
+        fixed<1, 4> short_augmented;
+        fixed<2, 3> narrow_augmented;
+        ratmat::augm(is("augm-source") ? narrow.get() : source.get(), is("augm-identity") ? small.get() : identity.get(),
+                     is("augm-rows")      ? short_augmented.get()
+                     : is("augm-columns") ? narrow_augmented.get()
+                                          : augmented.get());
+    } else if (is("rhalfm-augmented") || is("rhalfm-rows") || is("rhalfm-columns")) {
+        fixed<2, 4> augmented;
+        fixed<2, 3> narrow_augmented;
+        fixed<2, 2> dest;
+        fixed<1, 2> short_dest;
+        fixed<2, 1> narrow_dest;
+        ratmat::rhalfm(is("rhalfm-augmented") ? narrow_augmented.get() : augmented.get(),
+                       is("rhalfm-rows")      ? short_dest.get()
+                       : is("rhalfm-columns") ? narrow_dest.get()
+                                              : dest.get());
+    } else if (is("copym")) {
         fixed<3, 3> s;
         fixed<2, 3> t;
         ratmat::copym(s.get(), t.get());
@@ -146,17 +257,35 @@ void replaced(const char* message, const char* prompt) {
     std::printf("[%s|%s]%s", message, prompt, default_back ? "" : " (still replaced)");
 }
 
+struct stopped {
+    std::string message, prompt;
+};
+
+[[noreturn]] void thrown(const char* message, const char* prompt) { throw stopped{message, prompt}; }
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const bool replace = argc == 3 && std::strcmp(argv[2], "replaced") == 0;
-    if (argc != 2 && !replace) {
-        std::fprintf(stderr, "usage: %s <case> [replaced]\n", argv[0]);
+    const bool throwing = argc == 3 && std::strcmp(argv[2], "thrown") == 0;
+    if (argc != 2 && !replace && !throwing) {
+        std::fprintf(stderr, "usage: %s <case> [replaced|thrown]\n", argv[0]);
         return 2;
     }
-    if (replace && ratmat::setfailurestop(replaced) != nullptr) {
+    if ((replace || throwing) && ratmat::setfailurestop(replace ? replaced : thrown) != nullptr) {
         std::fprintf(stderr, "a stop was installed before the driver's\n");
         return 3;
+    }
+    if (throwing) {
+        try {
+            run(argv[1]);
+        } catch (const stopped& s) {
+            std::printf("{%s|%s}", s.message.c_str(), s.prompt.c_str());
+        }
+        if (ratmat::setfailurestop(nullptr) != nullptr) {
+            std::fprintf(stderr, "the thrown stop is still in place\n");
+            return 3;
+        }
     }
     run(argv[1]);
     return 3;

@@ -19,6 +19,12 @@ const std::string press = "\n Press a key to continue";
 const std::string pivot = oracle::pivot_stop;
 const std::string pivot_prompt = "\n\n Press a key to continue \n";
 const auto too_large = oracle::too_large_stop;
+const std::string mulm_small = "\n mulm() error - result matrix smaller than the product" + press;
+const std::string mulm_shared = "\n mulm() error - result matrix on an operand's storage" + press;
+const std::string smulm_small = "\n smulm() error - result matrix smaller than the operand" + press;
+std::string sizes(const std::string& routine) { return "\n " + routine + "() error - matrices different sizes" + press; }
+std::string square(const std::string& routine) { return "\n " + routine + "() error - matrix must be square" + press; }
+std::string shared(const std::string& routine) { return "\n " + routine + "() error - matrices share storage" + press; }
 
 struct failure_case {
     const char* name;
@@ -26,12 +32,20 @@ struct failure_case {
 };
 void PrintTo(const failure_case& c, std::ostream* os) { *os << c.name; }
 
-runner::launch driver(const char* name, bool replaced = false) {
+// The driver on one case; stop: "replaced" or "thrown" for a stop of its own.
+runner::launch driver(const char* name, const char* stop = nullptr) {
     runner::launch how;
     how.program = RATMAT_FAILURE_DRIVER;
     how.args = {name};
-    if (replaced) how.args.emplace_back("replaced");
+    if (stop != nullptr) how.args.emplace_back(stop);
     return how;
+}
+
+// The case's message and prompt apart.
+std::pair<std::string, std::string> texts(const failure_case& c) {
+    const std::string& prompt = c.output.ends_with(pivot_prompt) ? pivot_prompt : press;
+    EXPECT_TRUE(c.output.ends_with(prompt));
+    return {c.output.substr(0, c.output.size() - prompt.size()), prompt};
 }
 
 class FailurePath : public ::testing::TestWithParam<failure_case> {};
@@ -62,13 +76,28 @@ TEST_P(FailurePath, EndsWithStatusOneAtEndOfInput) {
 // The input stays open and empty: a read would wait until the deadline.
 TEST_P(FailurePath, AReplacedStopGetsMessageAndPromptAndNothingIsRead) {
     const auto& c = GetParam();
-    const std::string& prompt = c.output.ends_with(pivot_prompt) ? pivot_prompt : press;
-    ASSERT_TRUE(c.output.ends_with(prompt));
-    const std::string message = c.output.substr(0, c.output.size() - prompt.size());
-    runner::session d(driver(c.name, true));
+    const auto [message, prompt] = texts(c);
+    runner::session d(driver(c.name, "replaced"));
     ASSERT_TRUE(d.started());
     EXPECT_EQ(d.await_exit(), 1) << d.output();
     EXPECT_EQ(d.output(), "[" + message + "|" + prompt + "]");
+}
+
+// A stop that throws leaves the routine to its caller, which catches the
+// texts and goes on: the same call again, with the default ending back,
+// fails as before and waits for its key.
+TEST_P(FailurePath, AThrownStopLeavesTheRoutineToItsCaller) {
+    const auto& c = GetParam();
+    const auto [message, prompt] = texts(c);
+    const std::string caught = "{" + message + "|" + prompt + "}";
+    runner::session d(driver(c.name, "thrown"));
+    ASSERT_TRUE(d.started());
+    d.await_size(caught.size() + c.output.size());
+    ASSERT_EQ(d.output(), caught + c.output);
+    EXPECT_TRUE(d.quiet_for(100ms)) << "ended without waiting for a key";
+    d.send("k");
+    EXPECT_EQ(d.await_exit(), 1);
+    EXPECT_EQ(d.output(), caught + c.output);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -98,7 +127,54 @@ INSTANTIATE_TEST_SUITE_P(
         failure_case{"detm-square", "\n detm() error - matrix must be square" + press},
         failure_case{"detm-work", "\n detm() error - matrices different sizes" + press},
         failure_case{"detm-apart", "\n detm() error - work matrix on the source's storage" + press},
-        failure_case{"large-detm", too_large("detm")}),
+        failure_case{"large-detm", too_large("detm")},
+        failure_case{"mulm-inner", "\n mulm() error - left matrix cols must <= right matrix rows" + press},
+        failure_case{"mulm-result-rows", mulm_small},
+        failure_case{"mulm-result-columns", mulm_small},
+        failure_case{"mulm-on-left", mulm_shared},
+        failure_case{"mulm-on-right", mulm_shared},
+        failure_case{"mulm-on-left-last-row", mulm_shared},
+        failure_case{"mulm-on-right-last-row", mulm_shared},
+        failure_case{"copym-narrow", "\n copym() error - matrices different sizes" + press},
+        failure_case{"smulm-rows", smulm_small},
+        failure_case{"smulm-columns", smulm_small},
+        failure_case{"swaprows-below", "\n swaprows() error - row outside the matrix" + press},
+        failure_case{"swaprows-beyond", "\n swaprows() error - row outside the matrix" + press},
+        failure_case{"augm-source", sizes("augm")},
+        failure_case{"augm-identity", sizes("augm")},
+        failure_case{"augm-rows", sizes("augm")},
+        failure_case{"augm-columns", sizes("augm")},
+        failure_case{"rhalfm-augmented", sizes("rhalfm")},
+        failure_case{"rhalfm-rows", sizes("rhalfm")},
+        failure_case{"rhalfm-columns", sizes("rhalfm")},
+        // The source, then each of the other nine wrongly shaped in turn.
+        failure_case{"invm-shape-0", square("invm")},
+        failure_case{"invm-shape-1", sizes("invm")},
+        failure_case{"invm-shape-2", sizes("invm")},
+        failure_case{"invm-shape-3", sizes("invm")},
+        failure_case{"invm-shape-4", sizes("invm")},
+        failure_case{"invm-shape-5", sizes("invm")},
+        failure_case{"invm-shape-6", sizes("invm")},
+        failure_case{"invm-shape-7", sizes("invm")},
+        failure_case{"invm-shape-8", sizes("invm")},
+        failure_case{"invm-shape-9", sizes("invm")},
+        failure_case{"invmsteps-shape-0", square("invmsteps")},
+        failure_case{"invmsteps-shape-7", sizes("invmsteps")},
+        failure_case{"invmsteps-shape-9", sizes("invmsteps")},
+        // One matrix's first row on another's storage.
+        failure_case{"invm-apart-1-0", shared("invm")},
+        failure_case{"invm-apart-0-9", shared("invm")},
+        failure_case{"invm-apart-9-8", shared("invm")},
+        failure_case{"invm-apart-4-6", shared("invm")},
+        failure_case{"invm-apart-7-2", shared("invm")},
+        failure_case{"invmsteps-apart-1-0", shared("invmsteps")},
+        failure_case{"elimdown-shape-0", sizes("elimdown")},
+        failure_case{"elimdown-shape-1", sizes("elimdown")},
+        failure_case{"elimdown-shape-4", sizes("elimdown")},
+        failure_case{"elimdown-shape-5", square("elimdown")},
+        failure_case{"elimup-shape-2", sizes("elimup")},
+        failure_case{"elimup-shape-3", sizes("elimup")},
+        failure_case{"elimup-shape-5", square("elimup")}),
     [](const ::testing::TestParamInfo<failure_case>& info) {
         std::string name = info.param.name;
         for (char& ch : name)

@@ -8,7 +8,11 @@
 #include <oracle/exact.hpp>
 #include <oracle/primes.hpp>
 
+#include "model.hpp"
+
 #include <gtest/gtest.h>
+
+#include <runner.hpp>
 
 #include <unistd.h>
 
@@ -133,6 +137,34 @@ inline ::testing::AssertionResult same_matrix(const owned& got, const owned& wan
     return ::testing::AssertionSuccess();
 }
 
+// What body did in a child process of its own, its standard input empty (so
+// that a failure of the library ends it at once): its exit status, 128 and
+// the signal where one ended it, and what it wrote to standard output.
+struct child_outcome {
+    int status = -1;
+    std::string out;
+    bool operator==(const child_outcome&) const = default;
+};
+// The status and the first bytes, printable.
+inline std::ostream& operator<<(std::ostream& os, const child_outcome& o) {
+    os << "status " << o.status << ", " << o.out.size() << " bytes";
+    const std::size_t text = std::min<std::size_t>(o.out.size(), 120);
+    std::string shown;
+    for (std::size_t i = 0; i < text; ++i) {
+        const char ch = o.out[i];
+        shown += ch >= 32 && ch < 127 ? ch : '.';
+    }
+    return os << ": \"" << shown << "\"";
+}
+
+inline child_outcome in_child(const std::function<void()>& body) {
+    runner::launch how;
+    how.body = body;
+    const runner::result r = runner::run(how);
+    EXPECT_FALSE(r.timed_out || r.runaway) << r.describe();
+    return {r.signal != 0 ? 128 + r.signal : r.status, r.out};
+}
+
 // Captures what body writes to standard output.
 inline std::string capture_stdout(const std::function<void()>& body) {
     std::fflush(stdout);
@@ -157,58 +189,39 @@ using oracle::wide;
 using exact = oracle::Whole;
 
 inline exact of(double x) { return oracle::whole(x); }
-inline oracle::Frac exact_of(fraction f) { return {of(f.numerator), of(f.denominator)}; }
-inline fraction to_fraction(const oracle::Frac& f) { return {oracle::to_double(f.n), oracle::to_double(f.d)}; }
 
 // What the model computes, or nothing where a value cannot be held.
 template <class Compute>
-std::optional<fraction> model(Compute compute) {
+auto model_of(Compute compute) -> std::optional<decltype(compute())> {
     try {
-        return to_fraction(compute());
-    } catch (const oracle::ValueTooLarge&) {
+        return compute();
+    } catch (const model::too_large&) {
         return std::nullopt;
     }
 }
 
-// The normal form of an exact pair.
-inline std::optional<fraction> model_normal(exact n, exact d) {
-    return model([&] { return oracle::Arith().reducef({n, d}); });
-}
-
-// An entry of addm: cross-multiplied, then normalised.
+// An entry of addm: cross-multiplied, then normalised; of subm; of smulm.
 inline std::optional<fraction> model_cross_sum(fraction a, fraction b) {
-    return model([&] { return oracle::Arith().sum(exact_of(a), exact_of(b)); });
+    return model_of([&] { return model::combine(a, b, +1); });
 }
-
-inline std::optional<fraction> model_addf(fraction a, fraction b) {
-    return model([&] { return oracle::Arith().addf(exact_of(a), exact_of(b)); });
-}
-
 inline std::optional<fraction> model_difference(fraction a, fraction b) {
-    return model([&] { return oracle::Arith().difference(exact_of(a), exact_of(b)); });
+    return model_of([&] { return model::combine(a, b, -1); });
 }
-
 inline std::optional<fraction> model_scaled(double kn, double kd, fraction a) {
-    return model([&] { return oracle::Arith().scaled({of(kn), of(kd)}, exact_of(a)); });
+    return model_of([&] { return model::scaled(a, kn, kd); });
+}
+inline std::optional<fraction> model_addf(fraction a, fraction b) {
+    return model_of([&] { return model::addf(a, b); });
 }
 
 // The product: each entry a running sum from 0/1, each exact term
 // normalised before it is added.
 inline std::optional<owned> model_product(const owned& a, const owned& b) {
-    oracle::Mat x(a.rows(), a.cols()), y(b.rows(), b.cols());
-    for (int r = 0; r < a.rows(); ++r)
-        for (int c = 0; c < a.cols(); ++c) x.at(r, c) = exact_of(a.at(r, c));
-    for (int r = 0; r < b.rows(); ++r)
-        for (int c = 0; c < b.cols(); ++c) y.at(r, c) = exact_of(b.at(r, c));
-    try {
-        const oracle::Mat z = oracle::Arith().mulm(x, y);
-        owned c(z.rows, z.cols);
-        for (int r = 0; r < z.rows; ++r)
-            for (int j = 0; j < z.cols; ++j) c.set(r, j, to_fraction(z.at(r, j)));
+    return model_of([&] {
+        owned c(a.rows(), b.cols());
+        model::mulm(a.get(), b.get(), c.get());
         return c;
-    } catch (const oracle::ValueTooLarge&) {
-        return std::nullopt;
-    }
+    });
 }
 
 // The ten matrices of an inverse of order n.
