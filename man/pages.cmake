@@ -176,7 +176,11 @@ function(ratmat_manual_pages man1_var man3_var)
       list(APPEND installed_${section} ${page})
     endif()
   endforeach()
-  add_custom_target(manual_pages ALL DEPENDS ${installed_1} ${installed_3})
+  add_custom_target(manual_pages ALL DEPENDS ${installed_1})
+  # The library's pages are installed with the library, so they are built
+  # with it, also where only the library is built.
+  add_custom_target(library_pages ALL DEPENDS ${installed_3})
+  add_dependencies(ratmat library_pages)
   set(${man1_var} ${installed_1} PARENT_SCOPE)
   set(${man3_var} ${installed_3} PARENT_SCOPE)
 endfunction()

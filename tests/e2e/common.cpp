@@ -77,6 +77,7 @@ std::vector<std::string> command_words(std::string_view command) {
             if (any) w.push_back(word);
             word.clear();
             any = false;
+        } else if (c == ' ' && !word.empty() && word.back() == ' ') {
         } else {
             word += c;
             any = true;

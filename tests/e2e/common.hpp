@@ -25,7 +25,8 @@ std::string statement_of(const Program& p);
 std::vector<std::string> lines_of(std::string_view text);
 
 // The words of a command as a shell reads them: blanks outside double quotes
-// separate them, a backslash and a line break join two lines.
+// separate them, a backslash and a line break join two lines. Runs of blanks
+// inside quotes count as one, as --matrix reads them.
 std::vector<std::string> command_words(std::string_view command);
 
 // A run with standard input open and empty, to its end: standard output and

@@ -36,34 +36,6 @@ Handout handout(std::string_view name, const std::vector<std::string>& args, std
     return h;
 }
 
-// The words of a command as a shell reads them: blanks outside double
-// quotes separate them, a backslash and a line break join two lines. Runs
-// of blanks inside quotes count as one, as --matrix reads them.
-std::vector<std::string> words(std::string_view command) {
-    std::vector<std::string> w;
-    std::string word;
-    bool quoted = false, any = false;
-    for (std::size_t i = 0; i < command.size(); ++i) {
-        const char c = command[i];
-        if (c == '\\' && i + 1 < command.size() && command[i + 1] == '\n') {
-            ++i;
-        } else if (c == '"') {
-            quoted = !quoted;
-            any = true;
-        } else if ((c == ' ' || c == '\n') && !quoted) {
-            if (any) w.push_back(word);
-            word.clear();
-            any = false;
-        } else if (c == ' ' && !word.empty() && word.back() == ' ') {
-        } else {
-            word += c;
-            any = true;
-        }
-    }
-    if (any) w.push_back(word);
-    return w;
-}
-
 std::vector<std::string> lines(std::string_view text) {
     std::vector<std::string> v;
     for (std::size_t start = 0; start < text.size();) {
@@ -179,7 +151,7 @@ TEST_P(Handouts, TextIsTheConsoleRunOfItsCommandWithoutItsClears) {
         const auto top = lines(h.out);
         ASSERT_GE(top.size(), 2u);
         EXPECT_EQ(top[0], statement_of(p));
-        const auto command = words(top[1]);
+        const auto command = command_words(top[1]);
         ASSERT_FALSE(command.empty());
         EXPECT_EQ(command[0], p.name);
         // The seed where anything is drawn, and only there.
@@ -286,7 +258,7 @@ std::string maths_label(const std::string& label) {
     const auto& names = maths_names();
     if (const auto it = names.find(label); it != names.end()) return it->second;
     std::string maths;
-    for (const std::string& word : words(label)) {
+    for (const std::string& word : command_words(label)) {
         std::string core = word, before, after;
         if (core.starts_with("[")) before = "[", core.erase(0, 1);
         if (core.ends_with("]")) after = "]", core.pop_back();
@@ -323,7 +295,7 @@ std::string typeset_value(const std::string& shown) {
 // A row operation of the console, "R2 := R2 - 3/2 R1" or "R1 := 1/2 R1",
 // in maths: "R_2 \to R_2 - \frac{3}{2}R_1", a factor 1 unwritten.
 std::string maths_rowop(const std::string& op) {
-    const auto w = words(op);
+    const auto w = command_words(op);
     const auto row = [](const std::string& r) { return "R_" + r.substr(1); };
     const auto factor = [](std::string f) {
         std::string t = typeset_value(f);
@@ -369,7 +341,7 @@ std::vector<Display> expected_displays(const std::string& text) {
     const auto all = lines(text);
     const auto entries = [](const std::string& line, Display& d) {
         std::vector<std::string> row;
-        for (const auto& w : words(line)) {
+        for (const auto& w : command_words(line)) {
             if (w == "|") {
                 d.what = Display::kind::augmented;
                 continue;
@@ -756,7 +728,7 @@ TEST_P(Handouts, LatexIsACompleteArticleWithADisplayPerMatrix) {
         // The command verbatim, its lines joined as a shell joins them.
         const auto from = tex.out.find("\\begin{verbatim}\n") + 17;
         const std::string verbatim = tex.out.substr(from, tex.out.find("\n\\end{verbatim}") - from);
-        EXPECT_EQ(words(verbatim), words(lines(text.out)[1]));
+        EXPECT_EQ(command_words(verbatim), command_words(lines(text.out)[1]));
         for (const auto& line : lines(verbatim)) EXPECT_LE(line.size(), 64u) << line;
         Headings h;
         expect_same(expected_displays(text.out), latex_displays(doc, h, c.count));
@@ -895,9 +867,9 @@ TEST(HandoutCommand, BreaksLongCommandsInLatexAsAShellJoinsThem) {
     const std::string verbatim = tex.out.substr(from, tex.out.find("\n\\end{verbatim}") - from);
     EXPECT_GT(lines(verbatim).size(), 4u);
     for (const auto& line : lines(verbatim)) EXPECT_LE(line.size(), 64u) << line;
-    EXPECT_EQ(words(verbatim), words(lines(text.out)[1]));
+    EXPECT_EQ(command_words(verbatim), command_words(lines(text.out)[1]));
     // And the program reads the broken lines as the whole command.
-    auto joined = words(verbatim);
+    auto joined = command_words(verbatim);
     joined.erase(joined.begin());
     runner::launch how;
     how.program = "flpsq";
