@@ -21,6 +21,7 @@ public:
                     const ratmat::rmatrix* after) override;
     void note(const sentence& s) override;
     void stopping(const sentence&) override {}  // the console keeps the library's message alone
+    bool explainsstops() const override { return false; }
 
 private:
     const program& p_;

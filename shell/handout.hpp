@@ -46,6 +46,7 @@ public:
                     const ratmat::rmatrix* after) override;
     void note(const sentence& s) override;
     void stopping(const sentence& why) override;
+    bool explainsstops() const override { return true; }
 
     // The library's failure path, in place of its key and its exit: its
     // message, without the line that asks for a key, and the end of the

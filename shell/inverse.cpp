@@ -283,6 +283,13 @@ bool stopsatpivot(const program& p, const ratmat::rmatrix* m, const operation& o
 void invert(const program& p, ratmat::rmatrix* m, const operation& op, screens& out, bool working) {
     const identity& id = *p.demo;
     const invwork& w = id.work;
+    if (!working && !out.explainsstops()) {
+        // Nothing watches the steps: invm, whose result and failures are
+        // those of invmsteps.
+        ratmat::invm(&m[op.x], &m[op.y], &m[op.z], &m[w.transform], &m[w.elementary], &m[w.previous], &m[w.scratch],
+                     &m[w.saved], &m[w.augmented], &m[w.work]);
+        return;
+    }
     const name source = nameof(id, op.x), result = nameof(id, op.z);
     inversion v{p,
                 out,

@@ -100,6 +100,9 @@ public:
     // An inverse stops at a zero pivot: what that means, before the library's
     // message.
     virtual void stopping(const sentence& why) = 0;
+    // Whether stopping writes anything. Where it does not and no working is
+    // shown, an inverse needs no watch.
+    virtual bool explainsstops() const = 0;
 
 protected:
     ~screens() = default;
@@ -122,6 +125,7 @@ public:
     }
     void note(const sentence& s) override { a_.note(s), b_.note(s); }
     void stopping(const sentence& why) override { a_.stopping(why), b_.stopping(why); }
+    bool explainsstops() const override { return a_.explainsstops() || b_.explainsstops(); }
 
 private:
     screens& a_;

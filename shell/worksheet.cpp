@@ -80,6 +80,7 @@ public:
                     const ratmat::rmatrix*) override {}
     void note(const sentence&) override {}
     void stopping(const sentence&) override {}
+    bool explainsstops() const override { return false; }
 
     std::span<const asked> asks() const { return {asked_, static_cast<std::size_t>(count_asked_)}; }
     bool has_k() const { return has_k_; }

@@ -40,6 +40,7 @@ public:
                     const ratmat::rmatrix* after) override;
     void note(const shell::sentence& s) override;
     void stopping(const shell::sentence& why) override;
+    bool explainsstops() const override { return true; }
 
 private:
     void matrixevent(const char* kind, const ratmat::rmatrix* m);
