@@ -1,7 +1,5 @@
 #include <shell/command.hpp>
 
-#include <algorithm>
-#include <cstdarg>
 #include <cstdio>
 
 #include <shell/values.hpp>
@@ -17,14 +15,6 @@ int written(const program& p) {
 dimensions demonstrationsize(const program& p, const options& o, char** argv) {
     // Given matrices bring their size; nothing is drawn for it.
     return o.values.matrices_given() ? o.values.size() : choosesize(*p.size, o.operands + 1, argv);
-}
-
-void commandline::put(const char* format, ...) {
-    va_list arguments;
-    va_start(arguments, format);
-    const int n = std::vsnprintf(text_ + length_, sizeof text_ - length_, format, arguments);
-    va_end(arguments);
-    if (n > 0) length_ = std::min(length_ + static_cast<std::size_t>(n), sizeof text_ - 1);
 }
 
 bool anydrawn(const program& p, const options& o) {

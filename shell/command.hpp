@@ -3,12 +3,12 @@
 // that shows the same demonstrations on the console, and the last check of
 // standard output.
 
-#include <cstddef>
 #include <cstdint>
 
 #include <shell/options.hpp>
 #include <shell/program.hpp>
 #include <shell/sizes.hpp>
+#include <shell/textbuffer.hpp>
 
 namespace shell {
 
@@ -21,15 +21,7 @@ dimensions demonstrationsize(const program& p, const options& o, char** argv);
 
 // A command line built up in place: every value fits, the longest two
 // matrices of 25 entries of 34 characters each included.
-class commandline {
-public:
-    [[gnu::format(printf, 2, 3)]] void put(const char* format, ...);
-    const char* text() const { return text_; }
-
-private:
-    char text_[4096] = {};
-    std::size_t length_ = 0;
-};
+using commandline = textbuffer<4096>;
 
 // The command that shows the same demonstrations on the console: the seed
 // where anything is drawn, then the given values (each --matrix in double

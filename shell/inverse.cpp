@@ -1,12 +1,13 @@
 #include <shell/inverse.hpp>
 
 #include <algorithm>
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
 #include <ratmat/ratmat.hpp>
 #include <shell/consoleview.hpp>
+#include <shell/maths.hpp>
+#include <shell/textbuffer.hpp>
 
 namespace shell {
 
@@ -15,32 +16,13 @@ namespace {
 // The column at which the working's labels end, as most of the identities' do.
 constexpr int column = 60;
 
-// Text built up in storage of its own.
-class text {
-public:
-    [[gnu::format(printf, 2, 3)]] text& put(const char* format, ...) {
-        va_list arguments;
-        va_start(arguments, format);
-        const int n = std::vsnprintf(text_ + length_, sizeof text_ - length_, format, arguments);
-        va_end(arguments);
-        if (n > 0) length_ = std::min(length_ + static_cast<std::size_t>(n), sizeof text_ - 1);
-        return *this;
-    }
-    const char* get() const { return text_; }
-    std::size_t length() const { return length_; }
-
-private:
-    char text_[600] = {};
-    std::size_t length_ = 0;
-};
-
 // A label of the working: text and maths, the text ending in " :\n" at the column.
 struct built {
-    text words, maths;
+    textbuffer<600> words, maths;
     shell::label get() {
         const int width = static_cast<int>(words.length()) + 2;
         words.put(" :\n");
-        return {false, std::max(1, column - width), words.get(), maths.get()};
+        return {false, std::max(1, column - width), words.text(), maths.text()};
     }
 };
 
@@ -58,10 +40,8 @@ void product(built& b, char letter, int from, int to, bool ascending) {
 struct inversion {
     const program& p;
     screens& out;
-    bool steps;  // the working shown
-    term of;     // the matrix inverted
-    term found;  // its inverse
-    shell::working names;
+    bool steps;            // the working shown
+    shell::working names;  // the matrix inverted and its inverse
     const ratmat::rmatrix* copy;  // the source's entries, for the determinant
     ratmat::rmatrix* spare;       // the result: written last, so free until then
     int n;
@@ -90,7 +70,7 @@ void explain(const inversion& v, int j, const ratmat::rmatrix* target, sentence&
     const ratmat::fraction det = ratmat::detm(v.copy, v.spare);
     char col[16];
     std::snprintf(col, sizeof col, "%d", j + 1);
-    why.words("The matrix ").term(v.of);
+    why.words("The matrix ").term(v.names.of);
     if (det.numerator == 0) {
         why.words(" has no inverse: its determinant is 0, so no row exchange can help.");
         return;
@@ -114,12 +94,10 @@ void explain(const inversion& v, int j, const ratmat::rmatrix* target, sentence&
 void pivot_note(const program& p, sentence& s, int j, ratmat::fraction pivot, const term& of) {
     char col[16];
     std::snprintf(col, sizeof col, "%d", j + 1);
-    char shown[720];
+    char shown[720], maths[720];
     stylevalue(p, pivot, shown, sizeof shown);
-    sentence maths;
-    maths.value(pivot);
-    s.words("Column ").words(col).words(" of ").term(of).words(": the pivot is ").term(shown, maths.pieces()[0].maths)
-        .words(".");
+    texvalue(pivot, ratmat::style::fraction, maths, sizeof maths);
+    s.words("Column ").words(col).words(" of ").term(of).words(": the pivot is ").term(shown, maths).words(".");
 }
 
 void watch(const ratmat::invstep& st, void* context) {
@@ -134,7 +112,7 @@ void watch(const ratmat::invstep& st, void* context) {
         if (v.steps) {
             out.clear(&v.names);
             sentence s;
-            pivot_note(v.p, s, st.column, st.pivot, v.of);
+            pivot_note(v.p, s, st.column, st.pivot, v.names.of);
             out.note(s);
             built far;
             if (st.column > 0) {
@@ -142,8 +120,8 @@ void watch(const ratmat::invstep& st, void* context) {
                 far.words.put(" ");
                 far.maths.put(" ");
             }
-            far.words.put("%s", v.of.text);
-            far.maths.put("%s", v.of.maths);
+            far.words.put("%s", v.names.of.text);
+            far.maths.put("%s", v.names.of.maths);
             out.label(far.get());
             out.show(st.matrix);
             out.note(why);
@@ -158,18 +136,19 @@ void watch(const ratmat::invstep& st, void* context) {
         out.clear(&v.names);
         sentence s;
         built from, to;
-        from.words.put("[%s | I]", v.of.text);
-        from.maths.put("[%s | I]", v.of.maths);
-        to.words.put("[I | %s]", v.found.text);
-        to.maths.put("[I | %s]", v.found.maths);
-        s.words("How ").term(v.found).words(" is found: row operations take ").term(from.words.get(), from.maths.get())
-            .words(" to ").term(to.words.get(), to.maths.get())
+        from.words.put("[%s | I]", v.names.of.text);
+        from.maths.put("[%s | I]", v.names.of.maths);
+        to.words.put("[I | %s]", v.names.found.text);
+        to.maths.put("[I | %s]", v.names.found.maths);
+        s.words("How ")
+            .term(v.names.found)
+            .words(" is found: row operations take ")
+            .term(from.words.text(), from.maths.text())
+            .words(" to ")
+            .term(to.words.text(), to.maths.text())
             .words(", each done by an elementary matrix that multiplies from the left.");
         out.note(s);
-        built b;
-        b.words.put("[%s | I]", v.of.text);
-        b.maths.put("[%s | I]", v.of.maths);
-        out.label(b.get());
+        out.label(from.get());  // the sentence keeps copies of its terms
         out.augmented(st.matrix);
         out.pause();
         return;
@@ -181,7 +160,7 @@ void watch(const ratmat::invstep& st, void* context) {
         out.clear(&v.names);
         sentence s;
         if (forward) {
-            pivot_note(v.p, s, st.column, st.pivot, v.of);
+            pivot_note(v.p, s, st.column, st.pivot, v.names.of);
         } else {
             char col[16];
             std::snprintf(col, sizeof col, "%d", st.column + 1);
@@ -195,8 +174,8 @@ void watch(const ratmat::invstep& st, void* context) {
         built after;
         if (forward) {
             product(after, 'E', 0, st.column, false);
-            after.words.put(" %s", v.of.text);
-            after.maths.put(" %s", v.of.maths);
+            after.words.put(" %s", v.names.of.text);
+            after.maths.put(" %s", v.names.of.maths);
         } else {
             product(after, 'F', st.column, n - 1, true);
             after.words.put(" U");
@@ -219,8 +198,8 @@ void watch(const ratmat::invstep& st, void* context) {
     }
     case invstage::applied: {
         built b;
-        b.words.put("[U | L] = L [%s | I]", v.of.text);
-        b.maths.put("[U | L] = L\\,[%s | I]", v.of.maths);
+        b.words.put("[U | L] = L [%s | I]", v.names.of.text);
+        b.maths.put("[U | L] = L\\,[%s | I]", v.names.of.maths);
         out.label(b.get());
         out.augmented(st.matrix);
         out.pause();
@@ -243,8 +222,8 @@ void watch(const ratmat::invstep& st, void* context) {
     }
     case invstage::inverse: {
         built b;
-        b.words.put("[I | %s] = M [U | L]", v.found.text);
-        b.maths.put("[I | %s] = M\\,[U | L]", v.found.maths);
+        b.words.put("[I | %s] = M [U | L]", v.names.found.text);
+        b.maths.put("[I | %s] = M\\,[U | L]", v.names.found.maths);
         out.label(b.get());
         out.augmented(st.matrix);
         return;
@@ -294,8 +273,6 @@ void invert(const program& p, ratmat::rmatrix* m, const operation& op, screens& 
     inversion v{p,
                 out,
                 working,
-                {source.text, source.maths},
-                {result.text, result.maths},
                 {{source.text, source.maths}, {result.text, result.maths}},
                 &m[op.y],
                 &m[op.z],
