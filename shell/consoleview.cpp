@@ -27,6 +27,18 @@ void stylevalue(const program& p, ratmat::fraction f, char* text, int size) {
         std::snprintf(text, room, "%.0f/%.0f", f.numerator, f.denominator);
 }
 
+std::size_t oneline(const char* text, char* line, std::size_t size) {
+    std::size_t n = 0;
+    for (const char* s = text; *s != '\0' && n + 1 < size; ++s) {
+        const bool blank = *s == ' ' || *s == '\n';
+        if (blank && (n == 0 || line[n - 1] == ' ')) continue;
+        line[n++] = blank ? ' ' : *s;
+    }
+    while (n > 0 && line[n - 1] == ' ') --n;
+    line[n] = '\0';
+    return n;
+}
+
 void rowoptext(const program& p, const rowop& op, char* text, int size) {
     const auto room = static_cast<std::size_t>(size);
     char factor[720];

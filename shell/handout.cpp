@@ -89,15 +89,9 @@ void latextext(const char* s, const char* end) {
 // A failure's message as a document writes it: on one line, without the
 // blanks and line breaks that place it on the console, blanks inside it
 // single.
-void oneline(const char* message, format f) {
+void writemessage(const char* message, format f) {
     char text[128];
-    int length = 0;
-    for (const char* s = message; *s != '\0' && length + 1 < static_cast<int>(sizeof text); ++s) {
-        const bool blank = *s == ' ' || *s == '\n';
-        if (blank && (length == 0 || text[length - 1] == ' ')) continue;
-        text[length++] = blank ? ' ' : *s;
-    }
-    while (length > 0 && text[length - 1] == ' ') --length;
+    const std::size_t length = oneline(message, text, sizeof text);
     if (f == format::markdown)
         markdowntext(text, text + length);
     else
@@ -402,14 +396,14 @@ void handout::stopped(const char* message) {
         break;
     case format::markdown:
         std::printf("\n> ");
-        oneline(message, format_);
+        writemessage(message, format_);
         std::printf("\n");
         if (why_[0] != '\0') std::printf("\n%s\n", why_);
         break;
     case format::latex:
         enddisplays();
         std::printf("\n\\begin{quote}\\itshape\n");
-        oneline(message, format_);
+        writemessage(message, format_);
         std::printf("\n\\end{quote}\n");
         if (why_[0] != '\0') std::printf("\n\\noindent %s\n", why_);
         break;

@@ -20,15 +20,8 @@ constexpr int tries = 4096;
 
 // A label's text on one line, without its aligning blanks and its " :".
 void plainlabel(const char* label, char* text, std::size_t size) {
-    std::size_t n = 0;
-    for (const char* s = label; *s != '\0' && n + 1 < size; ++s) {
-        const bool blank = *s == ' ' || *s == '\n';
-        if (blank && (n == 0 || text[n - 1] == ' ')) continue;
-        text[n++] = blank ? ' ' : *s;
-    }
-    while (n > 0 && text[n - 1] == ' ') --n;
-    if (n >= 2 && text[n - 1] == ':' && text[n - 2] == ' ') n -= 2;
-    text[n] = '\0';
+    const std::size_t n = oneline(label, text, size);
+    if (n >= 2 && text[n - 1] == ':' && text[n - 2] == ' ') text[n - 2] = '\0';
 }
 
 // The matrices an exercise starts from and those it asks for, as one
@@ -37,7 +30,6 @@ class collector : public screens {
 public:
     // The matrices asked for: each the first time it is shown.
     struct asked {
-        int matrix;
         char text[160];
         const char* maths;
         int rows;
@@ -47,10 +39,7 @@ public:
     void demonstration(int) override {}
     void clear(const working* w) override { in_working_ = w != nullptr; }
     void pause() override {}
-    void kline(ratmat::fraction k) override {
-        k_ = k;
-        has_k_ = true;
-    }
+    void kline(ratmat::fraction) override { has_k_ = true; }
     void label(const shell::label& l) override {
         labelled_ = !in_working_ && l.matrix >= 0;
         if (labelled_) last_ = l;  // an identity's label: constant text
@@ -67,7 +56,6 @@ public:
         }
         if (count_asked_ < static_cast<int>(std::size(asked_))) {
             asked& a = asked_[count_asked_++];
-            a.matrix = slot;
             plainlabel(last_.text, a.text, sizeof a.text);
             a.maths = last_.maths;
             a.rows = m->rows;
@@ -84,7 +72,6 @@ public:
 
     std::span<const asked> asks() const { return {asked_, static_cast<std::size_t>(count_asked_)}; }
     bool has_k() const { return has_k_; }
-    ratmat::fraction k() const { return k_; }
 
 protected:
     ~collector() = default;
@@ -106,7 +93,6 @@ private:
     asked asked_[most_matrices] = {};
     int count_asked_ = 0;
     bool has_k_ = false;
-    ratmat::fraction k_{0, 1};
 };
 
 // A 64-bit hash of the values an exercise starts from (FNV-1a of their bytes).
@@ -236,19 +222,24 @@ int writeworksheet(const program& p, const options& o, std::uint32_t seed, char*
     sheet s{o.count, {}};
     if (!chooseseeds(p, o, seed, argv, s)) return 2;
     handout doc(p, o.style, 1);
-    doc.worksheettitle(s.count);
-    char heading[32];
-    for (int i = 0; i < s.count; ++i) {
+    // Exercise i's heading at level and its command; then the generator as
+    // its demonstration starts, and that demonstration's size.
+    const auto begin = [&](int i, int level) {
+        char heading[32];
+        std::snprintf(heading, sizeof heading, "Exercise %d", i + 1);
+        doc.heading(heading, level, false);
         commandline command;
         repeatcommand(p, o, s.seeds[i], argv, command);
-        std::snprintf(heading, sizeof heading, "Exercise %d", i + 1);
-        doc.heading(heading, 1, false);
         doc.command(command.text());
+        seedrandom(s.seeds[i]);
+        return demonstrationsize(p, o, argv);
+    };
+    doc.worksheettitle(s.count);
+    for (int i = 0; i < s.count; ++i) {
+        const dimensions size = begin(i, 1);
         sentence show;
         show.words("Show that ").term(p.demo->statement, p.demo->maths).words(" for");
         doc.paragraph(show);
-        seedrandom(s.seeds[i]);
-        const dimensions size = demonstrationsize(p, o, argv);
         exercise e(doc);
         demo(p, size.rows, size.columns, o.values, e);
         sentence find;
@@ -258,13 +249,7 @@ int writeworksheet(const program& p, const options& o, std::uint32_t seed, char*
     }
     doc.heading("Answers", 1, true);
     for (int i = 0; i < s.count; ++i) {
-        commandline command;
-        repeatcommand(p, o, s.seeds[i], argv, command);
-        std::snprintf(heading, sizeof heading, "Exercise %d", i + 1);
-        doc.heading(heading, 2, false);
-        doc.command(command.text());
-        seedrandom(s.seeds[i]);
-        const dimensions size = demonstrationsize(p, o, argv);
+        const dimensions size = begin(i, 2);
         answers a(doc);
         demo(p, size.rows, size.columns, o.values, a, {.steps = o.steps});
     }
