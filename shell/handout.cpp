@@ -53,36 +53,38 @@ constexpr const char* latex_preamble =
     "\\newcommand{\\rowops}[1]{\\xrightarrow{\\vbox{\\hbox{\\(\\scriptstyle\\let\\frac\\tfrac\\substack{#1}\\)}\\kern5pt}}}\n"
     "\\begin{document}\n";
 
-// Characters that Markdown would read as its own.
-void markdowntext(const char* s, const char* end) {
+// Text as Markdown (else LaTeX, in text mode) writes it: each character
+// that the format would read as its own escaped. Each character's writing
+// goes to put.
+template <class Put>
+void escapedtext(const char* s, const char* end, format f, Put put) {
     for (; s < end; ++s) {
-        if (std::strchr("\\`*_[]<>|#$", *s) != nullptr) std::putchar('\\');
-        std::putchar(*s);
-    }
-}
-
-// Characters that LaTeX would read as its own, in text mode.
-void latextext(const char* s, const char* end) {
-    for (; s < end; ++s) {
-        switch (*s) {
-        case '#': case '$': case '%': case '&': case '_': case '{': case '}':
-            std::printf("\\%c", *s);
-            break;
-        case '\\':
-            std::printf("\\textbackslash{}");
-            break;
-        case '~':
-            std::printf("\\textasciitilde{}");
-            break;
-        case '^':
-            std::printf("\\textasciicircum{}");
-            break;
-        case '<': case '>': case '|':
-            std::printf("$%c$", *s);
-            break;
-        default:
-            std::putchar(*s);
+        char plain[2] = {*s, '\0'}, escaped[4] = {'\\', *s, '\0', '\0'}, maths[4] = {'$', *s, '$', '\0'};
+        const char* out = plain;
+        if (f == format::markdown) {
+            if (std::strchr("\\`*_[]<>|#$", *s) != nullptr) out = escaped;
+        } else {
+            switch (*s) {
+            case '#': case '$': case '%': case '&': case '_': case '{': case '}':
+                out = escaped;
+                break;
+            case '\\':
+                out = "\\textbackslash{}";
+                break;
+            case '~':
+                out = "\\textasciitilde{}";
+                break;
+            case '^':
+                out = "\\textasciicircum{}";
+                break;
+            case '<': case '>': case '|':
+                out = maths;
+                break;
+            default:
+                break;
+            }
         }
+        put(out);
     }
 }
 
@@ -92,10 +94,7 @@ void latextext(const char* s, const char* end) {
 void writemessage(const char* message, format f) {
     char text[128];
     const std::size_t length = oneline(message, text, sizeof text);
-    if (f == format::markdown)
-        markdowntext(text, text + length);
-    else
-        latextext(text, text + length);
+    escapedtext(text, text + length, f, [](const char* out) { std::fputs(out, stdout); });
 }
 
 // Maths of screens.hpp as LaTeX writes it: the same, but that its operator
@@ -198,14 +197,7 @@ void writesentence(const sentence& s, format f, char* out, std::size_t size) {
             put("$");
             continue;
         }
-        for (const char* c = piece.text; *c != '\0'; ++c) {
-            char one[24] = {*c, '\0'};
-            if (f == format::markdown && std::strchr("\\`*_[]<>|#$", *c) != nullptr)
-                std::snprintf(one, sizeof one, "\\%c", *c);
-            if (f == format::latex && std::strchr("#$%&_{}", *c) != nullptr) std::snprintf(one, sizeof one, "\\%c", *c);
-            if (f == format::latex && (*c == '<' || *c == '>' || *c == '|')) std::snprintf(one, sizeof one, "$%c$", *c);
-            put(one);
-        }
+        escapedtext(piece.text, piece.text + std::strlen(piece.text), f, put);
     }
 }
 
