@@ -1,16 +1,8 @@
 #include <shell/command.hpp>
 
-#include <cstdio>
-
 #include <shell/values.hpp>
 
 namespace shell {
-
-int written(const program& p) {
-    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
-    std::fprintf(stderr, "%s: cannot write standard output\n", p.name);
-    return 1;
-}
 
 dimensions demonstrationsize(const program& p, const options& o, char** argv) {
     // Given matrices bring their size; nothing is drawn for it.

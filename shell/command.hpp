@@ -1,7 +1,6 @@
 #pragma once
-// What every kind of run shares: the size of each demonstration, the command
-// that shows the same demonstrations on the console, and the last check of
-// standard output.
+// What every kind of run shares: the size of each demonstration and the
+// command that shows the same demonstrations on the console.
 
 #include <cstdint>
 
@@ -11,9 +10,6 @@
 #include <shell/textbuffer.hpp>
 
 namespace shell {
-
-// 0 once standard output has taken everything printed, else 1 with a message.
-int written(const program& p);
 
 // The size of each demonstration: that of the given matrices, the one the
 // size arguments give, or drawn.

@@ -61,11 +61,14 @@ void clearconsole() {
     std::fwrite(newlines, 1, static_cast<std::size_t>(rows), stdout);
 }
 
+int written(const program& p) {
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+    std::fprintf(stderr, "%s: cannot write standard output\n", p.name);
+    return 1;
+}
+
 int pause(const program& p) {
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        std::fprintf(stderr, "%s: cannot write standard output\n", p.name);
-        std::exit(1);
-    }
+    if (written(p) != 0) std::exit(1);
     errno = 0;
     const int c = std::getchar();
     if (c == EOF && std::ferror(stdin)) {

@@ -12,6 +12,9 @@ namespace shell {
 // file, a terminal of 33 rows or fewer) ratmat::clearscreen().
 void clearconsole();
 
+// 0 once standard output has taken everything printed, else 1 with a message.
+int written(const program& p);
+
 // Flushes standard output and reads one character (EOF at the end of input).
 // Ends the program with status 1, after one line on standard error, when
 // standard output could not be written or standard input could not be read.

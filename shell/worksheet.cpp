@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include <shell/command.hpp>
+#include <shell/console.hpp>
 #include <shell/handout.hpp>
 #include <shell/demo.hpp>
 #include <shell/options.hpp>
