@@ -87,10 +87,11 @@ std::vector<std::string> command_words(std::string_view command) {
     return w;
 }
 
-Output run_to_end(std::string_view name, const std::vector<std::string>& args) {
+Output run_to_end(std::string_view name, const std::vector<std::string>& args, std::optional<long> seed) {
     runner::launch how;
     how.program = std::string(name);
     how.args = args;
+    how.seed = seed;
     runner::session s(how);
     Output o;
     o.status = s.await_exit();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,7 +36,10 @@ struct Output {
     std::string out;
     int status = -1;
 };
-Output run_to_end(std::string_view name, const std::vector<std::string>& args);
+// A read would wait until the deadline, and the run would fail. With a
+// seed, the run takes --seed.
+Output run_to_end(std::string_view name, const std::vector<std::string>& args,
+                  std::optional<long> seed = std::nullopt);
 
 // Equal bytes, or the place of the first difference with some context.
 ::testing::AssertionResult same_bytes(std::string_view expected, std::string_view actual);

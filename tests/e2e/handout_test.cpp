@@ -13,29 +13,6 @@
 namespace e2e {
 namespace {
 
-// ---------------------------------------------------------------- running
-
-struct Handout {
-    std::string out;  // standard output and standard error
-    int status = -1;
-};
-
-// A handout run with standard input open and empty: a read would wait
-// until the deadline, and the run would fail.
-Handout handout(std::string_view name, const std::vector<std::string>& args, std::optional<long> seed,
-                runner::seeding by = runner::seeding::option) {
-    runner::launch how;
-    how.program = std::string(name);
-    how.args = args;
-    how.seed = seed;
-    how.seed_by = by;
-    runner::session s(how);
-    Handout h;
-    h.status = s.await_exit();
-    h.out = s.output();
-    return h;
-}
-
 std::vector<std::string> lines(std::string_view text) {
     std::vector<std::string> v;
     for (std::size_t start = 0; start < text.size();) {
@@ -145,9 +122,9 @@ TEST_P(Handouts, TextIsTheConsoleRunOfItsCommandWithoutItsClears) {
     const Program& p = program(GetParam());
     for (const Case& c : cases_of(p)) {
         SCOPED_TRACE(describe_case(c));
-        const Handout h = handout(p.name, with_handout(c, ""), c.seed);
+        const Output h = run_to_end(p.name, with_handout(c, ""), c.seed);
         ASSERT_NE(h.status, -1) << "no end: the handout read its input, or ran on";
-        EXPECT_EQ(handout(p.name, with_handout(c, "text"), c.seed).out, h.out);
+        EXPECT_EQ(run_to_end(p.name, with_handout(c, "text"), c.seed).out, h.out);
         const auto top = lines(h.out);
         ASSERT_GE(top.size(), 2u);
         EXPECT_EQ(top[0], statement_of(p));
@@ -667,12 +644,12 @@ void expect_same(const std::vector<Display>& expected, const std::vector<Display
 
 // The text handout of a case and its document in a format, which the
 // format's other name gives alike, ended with the text's status.
-std::pair<Handout, Handout> text_and(const Program& p, const Case& c, std::string_view format,
+std::pair<Output, Output> text_and(const Program& p, const Case& c, std::string_view format,
                                      std::string_view other_name) {
-    Handout text = handout(p.name, with_handout(c, "text"), c.seed);
-    Handout doc = handout(p.name, with_handout(c, format), c.seed);
+    Output text = run_to_end(p.name, with_handout(c, "text"), c.seed);
+    Output doc = run_to_end(p.name, with_handout(c, format), c.seed);
     EXPECT_NE(doc.status, -1) << "no end: the handout read its input, or ran on";
-    EXPECT_EQ(handout(p.name, with_handout(c, other_name), c.seed).out, doc.out);
+    EXPECT_EQ(run_to_end(p.name, with_handout(c, other_name), c.seed).out, doc.out);
     EXPECT_EQ(doc.status, text.status);
     return {text, doc};
 }
@@ -795,17 +772,17 @@ TEST_P(Stops, EndTheHandoutWithTheMessageAndStatusOne) {
     EXPECT_TRUE(console.out.ends_with(c.console)) << console.out;
     std::vector<std::string> args = c.args;
     args.push_back("--handout=text");
-    const Handout text = handout(c.name, args, std::nullopt);
+    const Output text = run_to_end(c.name, args);
     EXPECT_EQ(text.status, 1);
     EXPECT_TRUE(text.out.ends_with(c.text)) << text.out;
     EXPECT_EQ(text.out.find("Press a key"), std::string::npos) << text.out;
     args.back() = "--handout=markdown";
-    const Handout md = handout(c.name, args, std::nullopt);
+    const Output md = run_to_end(c.name, args);
     EXPECT_EQ(md.status, 1);
     const std::string why = c.why.empty() ? "" : "\n" + c.why + "\n";
     EXPECT_TRUE(md.out.ends_with("\n\n> " + c.message + "\n" + why)) << md.out;
     args.back() = "--handout=latex";
-    const Handout tex = handout(c.name, args, std::nullopt);
+    const Output tex = run_to_end(c.name, args);
     EXPECT_EQ(tex.status, 1);
     const std::string tex_why = c.why.empty() ? "" : "\n\\noindent " + c.why + "\n";
     EXPECT_TRUE(tex.out.ends_with("\n\\begin{quote}\\itshape\n" + c.message + "\n\\end{quote}\n" + tex_why +
@@ -860,9 +837,8 @@ TEST(HandoutCommand, BreaksLongCommandsInLatexAsAShellJoinsThem) {
     std::string a = "A=";
     for (int i = 0; i < 9; ++i) a += (i == 0 ? "" : i % 3 == 0 ? "; " : " ") + big;
     const std::vector<std::string> args{"--matrix", a, "--matrix", "B=1 0 0; 0 1 0; 0 0 1", "--handout=latex"};
-    const Handout tex = handout("flpsq", args, std::nullopt);
-    const Handout text = handout("flpsq", {"--matrix", a, "--matrix", "B=1 0 0; 0 1 0; 0 0 1", "--handout"},
-                                 std::nullopt);
+    const Output tex = run_to_end("flpsq", args);
+    const Output text = run_to_end("flpsq", {"--matrix", a, "--matrix", "B=1 0 0; 0 1 0; 0 0 1", "--handout"});
     const auto from = tex.out.find("\\begin{verbatim}\n") + 17;
     const std::string verbatim = tex.out.substr(from, tex.out.find("\n\\end{verbatim}") - from);
     EXPECT_GT(lines(verbatim).size(), 4u);
@@ -919,10 +895,10 @@ TEST(HandoutOptions, TakeTheFormatOnlyAfterEquals) {
                           "write --handout=latex\n");
     EXPECT_EQ(plain.err, "flpsz: 'abc' is not a size; each demonstration draws its own size\n");
     // Abbreviated: --ha, --hand=l, --c.
-    EXPECT_EQ(handout("flpsz", {"--ha", "3"}, 4).out, handout("flpsz", {"--handout", "3"}, 4).out);
-    EXPECT_EQ(handout("flpsz", {"--hand=l", "3"}, 4).status, 2);
-    EXPECT_EQ(handout("flpsz", {"--hand=latex", "--c", "2", "3"}, 4).out,
-              handout("flpsz", {"--handout=latex", "--count", "2", "3"}, 4).out);
+    EXPECT_EQ(run_to_end("flpsz", {"--ha", "3"}, 4).out, run_to_end("flpsz", {"--handout", "3"}, 4).out);
+    EXPECT_EQ(run_to_end("flpsz", {"--hand=l", "3"}, 4).status, 2);
+    EXPECT_EQ(run_to_end("flpsz", {"--hand=latex", "--c", "2", "3"}, 4).out,
+              run_to_end("flpsz", {"--handout=latex", "--count", "2", "3"}, 4).out);
 }
 
 // Standard output that cannot be written: one line on standard error, status 1.
