@@ -177,6 +177,27 @@ struct routine {
 // The columns of m (entries wholly inside a row).
 int cols(const rmatrix* m) { return m->width / 2; }
 
+// The six matrices of a pass: all n x n, n the target's (the last) rows.
+bool pass_conforms(call_matrices& x, int, int) {
+    const int n = x[5]->rows;
+    for (std::size_t k = 0; k < 6; ++k)
+        if (n < 0 || !square(x[k], n)) return false;
+    return true;
+}
+
+// The ten of an inverse: eight n x n and two n x 2n, n the source's rows,
+// none sharing storage with another.
+bool inverse_conforms(call_matrices& x, int, int) {
+    const int n = x[0]->rows;
+    for (std::size_t k = 0; k < 10; ++k) {
+        const int width = (k < 8 ? 2 : 4) * n;
+        if (n < 0 || x[k]->rows != n || x[k]->width != width) return false;
+        for (std::size_t j = 0; j < k; ++j)
+            if (share(x[k], n, x[j], n)) return false;
+    }
+    return true;
+}
+
 const std::vector<routine>& routines() {
     using m = call_matrices;
     static const std::vector<routine> all = {
@@ -220,47 +241,19 @@ const std::vector<routine>& routines() {
          }},
         {"elimdown", {1, 1, 1, 1, 1, 1}, true,
          [](m& x, int, int) { ratmat::elimdown(x[0], x[1], x[2], x[3], x[4], x[5]); },
-         [](m& x, int, int) {
-             const int n = x[5]->rows;
-             for (std::size_t k = 0; k < 6; ++k)
-                 if (n < 0 || !square(x[k], n)) return false;
-             return true;
-         }},
+         pass_conforms},
         {"elimup", {1, 1, 1, 1, 1, 1}, true,
          [](m& x, int, int) { ratmat::elimup(x[0], x[1], x[2], x[3], x[4], x[5]); },
-         [](m& x, int, int) {
-             const int n = x[5]->rows;
-             for (std::size_t k = 0; k < 6; ++k)
-                 if (n < 0 || !square(x[k], n)) return false;
-             return true;
-         }},
+         pass_conforms},
         {"invm", {1, 1, 1, 1, 1, 1, 1, 1, 2, 2}, true,
          [](m& x, int, int) { ratmat::invm(x[0], x[1], x[2], x[3], x[4], x[5], x[6], x[7], x[8], x[9]); },
-         [](m& x, int, int) {
-             const int n = x[0]->rows;
-             for (std::size_t k = 0; k < 10; ++k) {
-                 const int width = (k < 8 ? 2 : 4) * n;
-                 if (n < 0 || x[k]->rows != n || x[k]->width != width) return false;
-                 for (std::size_t j = 0; j < k; ++j)
-                     if (share(x[k], n, x[j], n)) return false;
-             }
-             return true;
-         }},
+         inverse_conforms},
         {"invmsteps", {1, 1, 1, 1, 1, 1, 1, 1, 2, 2}, true,
          [](m& x, int, int) {
              ratmat::invmsteps(x[0], x[1], x[2], x[3], x[4], x[5], x[6], x[7], x[8], x[9],
                                [](const ratmat::invstep&, void*) {}, nullptr);
          },
-         [](m& x, int, int) {
-             const int n = x[0]->rows;
-             for (std::size_t k = 0; k < 10; ++k) {
-                 const int width = (k < 8 ? 2 : 4) * n;
-                 if (n < 0 || x[k]->rows != n || x[k]->width != width) return false;
-                 for (std::size_t j = 0; j < k; ++j)
-                     if (share(x[k], n, x[j], n)) return false;
-             }
-             return true;
-         }},
+         inverse_conforms},
         {"detm", {1, 1}, true, [](m& x, int, int) { ratmat::detm(x[0], x[1]); },
          [](m& x, int, int) {
              const int n = x[0]->rows;
