@@ -63,28 +63,15 @@ private:
     bool overflow_ = false;
 };
 
-// A label's text on one line, without the blanks that align it.
-void labeltext(event& e, const char* text) {
-    char line[512];
-    std::size_t n = 0;
-    for (const char* s = text; *s != '\0' && n + 1 < sizeof line; ++s) {
-        const bool blank = *s == ' ' || *s == '\n';
-        if (blank && (n == 0 || line[n - 1] == ' ')) continue;
-        line[n++] = blank ? ' ' : *s;
-    }
-    while (n > 0 && line[n - 1] == ' ') --n;
-    line[n] = '\0';
-    e.string(line);
-}
-
 void term(event& e, const char* text, const char* maths) {
     e.raw("{\"text\":").string(text).raw(",\"maths\":").string(maths).raw("}");
 }
 
+// A label, its text on one line without the blanks that align it.
 void label(event& e, const shell::label& l) {
-    e.raw("{\"text\":");
-    labeltext(e, l.text);
-    e.raw(",\"maths\":").string(l.maths).raw("}");
+    char line[512];
+    shell::oneline(l.text, line, sizeof line);
+    term(e, line, l.maths);
 }
 
 void value(event& e, ratmat::fraction f, ratmat::style s) {

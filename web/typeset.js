@@ -12,6 +12,13 @@
     return e;
   }
 
+  // A math element of the class given (a block where display is true).
+  function classed(className, children, display) {
+    var m = M.math(children, display);
+    m.setAttribute('class', className);
+    return m;
+  }
+
   // Words and terms, the terms as inline maths.
   function sentence(pieces) {
     return pieces.map(function (p) {
@@ -61,11 +68,7 @@
     // A labelled matrix: the label as maths, "=", the matrix.
     function labelled(kind, tex, matrix) {
       var item = html('div', 'item ' + kind);
-      var name = M.math([M.tex(tex), M.token('mo', '=')]);
-      name.setAttribute('class', 'label');
-      var body = M.math([matrix]);
-      body.setAttribute('class', 'value');
-      item.append(name, body);
+      item.append(classed('label', [M.tex(tex), M.token('mo', '=')]), classed('value', [matrix]));
       return item;
     }
 
@@ -103,15 +106,8 @@
         // its head by some fonts.
         var arrow = M.element('mover', [M.token('mo', '\u27f6', { stretchy: 'false' }), ops]);
         var item = html('div', 'item transition');
-        var before = M.math([M.matrix(t.before)]);
-        before.setAttribute('class', 'value before');
-        var step = M.math([arrow]);
-        step.setAttribute('class', 'step');
-        var after = M.math([M.matrix(t.after)]);
-        after.setAttribute('class', 'value');
-        var name = M.math([M.token('mo', '='), M.tex(t.label.maths)]);
-        name.setAttribute('class', 'label after');
-        item.append(before, step, after, name);
+        item.append(classed('value before', [M.matrix(t.before)]), classed('step', [arrow]),
+          classed('value', [M.matrix(t.after)]), classed('label after', [M.token('mo', '='), M.tex(t.label.maths)]));
         add(item);
       } else if ('note' in e || 'stopping' in e) {
         add(html('p', 'stopping' in e ? 'item stopping' : 'item note', sentence(e.note || e.stopping)));
@@ -123,9 +119,7 @@
       begin(null);
       view.screens = 0;
       sheet.classList.add('card');
-      var title = M.math([M.tex(identity)], true);
-      title.setAttribute('class', 'identity');
-      items.append(title, html('p', 'details', [details]));
+      items.append(classed('identity', [M.tex(identity)], true), html('p', 'details', [details]));
       view.changed();
     };
 
