@@ -452,15 +452,8 @@ void handout::heading(const char* text, int level, bool newpage) {
 }
 
 void handout::paragraph(const sentence& s) {
-    if (format_ == format::text) {
-        console_.note(s);
-        return;
-    }
-    writenote();
-    enddisplays();
-    char text[sizeof note_];
-    writesentence(s, format_, text, sizeof text);
-    std::printf(format_ == format::markdown ? "\n%s\n" : "\n\\noindent %s\n", text);
+    note(s);
+    writenote();  // at once, whatever follows
 }
 
 void handout::command(const char* text) {
