@@ -96,7 +96,6 @@ void names(const program& p, char* text, std::size_t size) {
         std::snprintf(text, size, "%s and %s", inputs[0].name, inputs[1].name);
 }
 
-
 bool fits(const sizerule& rule, int rows, int columns) {
     const bool square = rule.dimensions == 1;
     return (!square || rows == columns) && rows >= rule.low && rows <= rule.high && columns >= rule.low &&

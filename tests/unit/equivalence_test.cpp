@@ -27,7 +27,6 @@ namespace ref = ratmat::reference;
 
 using outcome = child_outcome;
 
-
 void dump(const owned& m) {
     std::fwrite(m.raw().data(), sizeof(double), m.raw().size(), stdout);
 }
